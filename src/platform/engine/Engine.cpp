@@ -1,0 +1,173 @@
+#include "platform/engine/Engine.h"
+
+#include "platform/engine/Audio.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Render.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Tween.h"
+#include "platform/engine/Ui.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Kelvo::Platform {
+namespace {
+Engine* g_Current = nullptr;
+}
+
+Engine::Engine(EngineOptions options)
+    : m_Tweens(std::make_unique<TweenManager>()), m_Renderer(std::make_unique<NullRenderBackend>()),
+      m_Input(std::make_unique<NullInputBackend>()), m_Audio(std::make_unique<NullAudioBackend>()),
+      m_Ui(std::make_unique<NullUiLayer>()), m_Previous(g_Current) {
+    g_Current = this;
+    Time::Reset();
+    Screen::SetSize(options.screenWidth, options.screenHeight);
+    Input::s_Touches.clear();
+}
+
+Engine::~Engine() {
+    m_Tweens->Clear();
+    m_Routines.Clear();
+    m_World.DestroyAll();
+    m_Routines.Clear();
+    m_Tweens->Clear();
+    Resources::ForgetBuiltTemplates();
+    Input::s_Touches.clear();
+    g_Current = m_Previous;
+}
+
+Engine* Engine::Current() { return g_Current; }
+
+Engine& Engine::Require() {
+    if (!g_Current)
+        throw std::logic_error("No engine is running");
+    return *g_Current;
+}
+
+void Engine::SetRenderer(std::unique_ptr<IRenderBackend> r) { m_Renderer = std::move(r); }
+void Engine::SetInput(std::unique_ptr<IInputBackend> i) { m_Input = std::move(i); }
+void Engine::SetAudio(std::unique_ptr<IAudioBackend> a) { m_Audio = std::move(a); }
+void Engine::SetUi(std::unique_ptr<IUiLayer> u) { m_Ui = std::move(u); }
+
+int Engine::AddPhaseHook(Phase phase, std::function<void()> fn) {
+    const int h = m_NextHook++;
+    m_Hooks.push_back({h, phase, std::move(fn)});
+    return h;
+}
+
+void Engine::RemovePhaseHook(int handle) {
+    std::erase_if(m_Hooks, [handle](const Hook& h) { return h.handle == handle; });
+}
+
+void Engine::RunHooks(Phase phase) {
+    for (std::size_t i = 0; i < m_Hooks.size(); ++i)
+        if (m_Hooks[i].phase == phase) {
+            auto fn = m_Hooks[i].fn; // a hook may remove itself
+            fn();
+        }
+}
+
+void Engine::ProcessInput() {
+    m_Input->Poll(Input::s_Touches);
+    RunHooks(Phase::Input);
+    for (std::size_t i = 0; i < Input::s_Touches.size(); ++i) {
+        const Touch touch = Input::s_Touches[i];
+        if (touch.phase != TouchPhase::Began)
+            continue;
+        if (!Input::multiTouchEnabled() && i > 0)
+            break;
+        if (m_Ui->HandlePress(touch.position) || m_Ui->IsPointerOverUi(touch.position))
+            continue;
+        Camera* cam = Camera::main();
+        if (!cam)
+            continue;
+        auto hit = Raycast(m_World, cam->ScreenPointToRay(touch.position));
+        if (!hit)
+            continue;
+        GameObject* go = hit->collider->gameObject();
+        const Ref<GameObject> target(go);
+        for (Component* c : go->GetComponents<Component>()) {
+            if (!target)
+                break;
+            if (c->isActiveAndEnabled())
+                c->OnMouseDown();
+        }
+    }
+}
+
+void Engine::Step(float dt) {
+    if (dt < 0.0f)
+        dt = 0.0f;
+    ++Time::s_FrameCount;
+    Time::s_UnscaledDeltaTime = dt;
+    Time::s_DeltaTime = std::min(dt, Time::s_MaximumDeltaTime) * Time::s_TimeScale;
+    Time::s_SmoothDeltaTime = Time::s_FrameCount == 1 ? Time::s_DeltaTime
+                                                      : Time::s_SmoothDeltaTime * 0.8f + Time::s_DeltaTime * 0.2f;
+    Time::s_RealTime += dt;
+    Time::s_Time += Time::s_DeltaTime;
+
+    ProcessInput();
+    m_World.RunStarts();
+
+    m_FixedAccumulator += Time::s_DeltaTime;
+    const double fixedStep = Time::s_FixedDeltaTime;
+    int guard = 0;
+    while (m_FixedAccumulator + 1e-9 >= fixedStep && guard++ < 50) {
+        m_FixedAccumulator -= fixedStep;
+        Time::s_InFixedStep = true;
+        m_World.RunFixedUpdate();
+        Time::s_InFixedStep = false;
+    }
+    if (guard >= 50)
+        m_FixedAccumulator = 0.0;
+
+    m_World.RunStarts();
+    m_World.RunUpdate();
+    m_Routines.Tick();
+    m_Tweens->Update(Time::s_DeltaTime, Time::s_UnscaledDeltaTime);
+    RunHooks(Phase::AfterRoutines);
+    m_World.RunLateUpdate();
+    RunHooks(Phase::AfterLateUpdate);
+    m_Renderer->Render(m_World);
+    m_World.FlushDestroyed();
+    RunHooks(Phase::EndOfFrame);
+}
+
+bool Engine::StepUntil(const std::function<bool()>& predicate, int maxFrames, float dt) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (predicate())
+            return true;
+        Step(dt);
+    }
+    return predicate();
+}
+
+void Engine::StepFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i)
+        Step(dt);
+}
+
+void Engine::StepSeconds(float seconds, float dt) {
+    const int frames = static_cast<int>(seconds / dt + 0.5f);
+    StepFrames(frames, dt);
+}
+
+void Engine::NotifyPause(bool paused) {
+    if (m_Paused == paused)
+        return;
+    m_Paused = paused;
+    m_World.RunPause(paused);
+}
+
+void Engine::NotifyFocus(bool focused) { m_World.RunFocus(focused); }
+
+void Engine::NotifyQuit() {
+    if (m_QuitNotified)
+        return;
+    m_QuitNotified = true;
+    m_World.RunQuit();
+}
+
+} // namespace Kelvo::Platform

@@ -1,0 +1,97 @@
+#pragma once
+// The single-threaded frame loop and the engine's seams (render, input, audio, interface).
+#include "platform/engine/Routine.h"
+#include "platform/engine/World.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Kelvo::Platform {
+
+class IRenderBackend;
+class IInputBackend;
+class IAudioBackend;
+class IUiLayer;
+class TweenManager;
+
+struct EngineOptions {
+    int screenWidth = 720;
+    int screenHeight = 1280;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The live engine; GameObject::Create and friends act on it.
+    static Engine* Current();
+    static Engine& Require();
+
+    World& world() { return m_World; }
+    RoutineScheduler& routines() { return m_Routines; }
+    TweenManager& tweens() { return *m_Tweens; }
+
+    // One frame of dt real seconds: input, fixed steps, update, routines, tweens, late update,
+    // render, then deferred destruction.
+    void Step(float dt);
+    // Steps with a fixed dt until the predicate holds or maxFrames have run. Returns whether it held.
+    bool StepUntil(const std::function<bool()>& predicate, int maxFrames, float dt = 1.0f / 60.0f);
+    void StepFrames(int frames, float dt = 1.0f / 60.0f);
+    void StepSeconds(float seconds, float dt = 1.0f / 60.0f);
+
+    // Application notifications (window focus loss, closing).
+    void NotifyPause(bool paused);
+    void NotifyFocus(bool focused);
+    void NotifyQuit();
+    void RequestQuit() { m_QuitRequested = true; }
+    bool quitRequested() const { return m_QuitRequested; }
+    bool paused() const { return m_Paused; }
+
+    int targetFrameRate() const { return m_TargetFrameRate; }
+    void SetTargetFrameRate(int fps) { m_TargetFrameRate = fps; }
+
+    IRenderBackend& renderer() { return *m_Renderer; }
+    IInputBackend& input() { return *m_Input; }
+    IAudioBackend& audio() { return *m_Audio; }
+    IUiLayer& ui() { return *m_Ui; }
+    void SetRenderer(std::unique_ptr<IRenderBackend> r);
+    void SetInput(std::unique_ptr<IInputBackend> i);
+    void SetAudio(std::unique_ptr<IAudioBackend> a);
+    void SetUi(std::unique_ptr<IUiLayer> u);
+
+    // Systems that tick in a frame phase (tweens register here).
+    enum class Phase { Input, AfterRoutines, AfterLateUpdate, EndOfFrame };
+    int AddPhaseHook(Phase phase, std::function<void()> fn);
+    void RemovePhaseHook(int handle);
+
+private:
+    void RunHooks(Phase phase);
+    void ProcessInput();
+
+    World m_World;
+    RoutineScheduler m_Routines;
+    std::unique_ptr<TweenManager> m_Tweens;
+    std::unique_ptr<IRenderBackend> m_Renderer;
+    std::unique_ptr<IInputBackend> m_Input;
+    std::unique_ptr<IAudioBackend> m_Audio;
+    std::unique_ptr<IUiLayer> m_Ui;
+    struct Hook {
+        int handle;
+        Phase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> m_Hooks;
+    int m_NextHook = 1;
+    double m_FixedAccumulator = 0.0;
+    int m_TargetFrameRate = -1;
+    bool m_Paused = false;
+    bool m_QuitRequested = false;
+    bool m_QuitNotified = false;
+    Engine* m_Previous = nullptr;
+};
+
+} // namespace Kelvo::Platform

@@ -1,0 +1,172 @@
+#pragma once
+// Waiting routines: C++20 coroutines owned by a component and resumed by the frame loop.
+//
+//   Routine Blink() { co_await WaitForSeconds(0.5f); ...; co_await NextFrame(); }
+//   StartCoroutine(Blink());
+//
+// The first segment runs at once inside StartCoroutine; later segments run in the routine phase of
+// a later frame, once the awaited condition holds. A routine stops with its owner (destroyed or
+// deactivated) and can be stopped by handle.
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Kelvo::Platform {
+
+class Routine;
+
+namespace detail {
+enum class WaitKind { None, NextFrame, ScaledTime, RealTime, Until, Child };
+
+struct RoutinePromise {
+    WaitKind wait = WaitKind::None;
+    int waitFrame = 0;       // frame in which the wait began; waits end in a later frame
+    double waitUntil = 0.0;  // clock value at which a timed wait ends
+    std::function<bool()> predicate;
+    std::coroutine_handle<RoutinePromise> child;
+    std::exception_ptr error;
+
+    Routine get_return_object();
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept { error = std::current_exception(); }
+
+    // Nested routines: `co_await Child();` runs the child to completion before going on.
+    struct ChildAwaiter {
+        std::coroutine_handle<RoutinePromise> handle;
+        std::exception_ptr error; // a child that failed in its first segment fails the parent
+        bool await_ready() const noexcept { return !handle || handle.done(); }
+        void await_suspend(std::coroutine_handle<RoutinePromise> parent) noexcept;
+        void await_resume() const {
+            if (error)
+                std::rethrow_exception(error);
+        }
+    };
+    ChildAwaiter await_transform(Routine&& nested) noexcept;
+    template <class A> A&& await_transform(A&& awaitable) noexcept { return std::forward<A>(awaitable); }
+};
+
+void BeginWait(RoutinePromise& p, WaitKind kind, double seconds, std::function<bool()> predicate = {});
+} // namespace detail
+
+class Routine {
+public:
+    using promise_type = detail::RoutinePromise;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : m_Handle(h) {}
+    Routine(Routine&& o) noexcept : m_Handle(std::exchange(o.m_Handle, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            m_Handle = std::exchange(o.m_Handle, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    Handle Release() { return std::exchange(m_Handle, {}); }
+    explicit operator bool() const { return static_cast<bool>(m_Handle); }
+
+private:
+    void Reset() {
+        if (m_Handle)
+            m_Handle.destroy();
+        m_Handle = {};
+    }
+    Handle m_Handle;
+};
+
+namespace detail {
+template <WaitKind K> struct TimedWait {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<RoutinePromise> h) const { BeginWait(h.promise(), K, seconds); }
+    void await_resume() const noexcept {}
+};
+} // namespace detail
+
+// Waits the given seconds of scaled game time (frozen while the time scale is 0).
+using WaitForSeconds = detail::TimedWait<detail::WaitKind::ScaledTime>;
+// Waits the given seconds of real time, whatever the time scale.
+using WaitForSecondsRealtime = detail::TimedWait<detail::WaitKind::RealTime>;
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) const {
+        detail::BeginWait(h.promise(), detail::WaitKind::NextFrame, 0.0);
+    }
+    void await_resume() const noexcept {}
+};
+
+// Resumes in the first later frame in which the condition holds.
+struct WaitUntil {
+    std::function<bool()> condition;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) {
+        detail::BeginWait(h.promise(), detail::WaitKind::Until, 0.0, std::move(condition));
+    }
+    void await_resume() const noexcept {}
+};
+
+struct WaitWhile {
+    std::function<bool()> condition;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<detail::RoutinePromise> h) {
+        auto c = std::move(condition);
+        detail::BeginWait(h.promise(), detail::WaitKind::Until, 0.0, [c] { return !c(); });
+    }
+    void await_resume() const noexcept {}
+};
+
+// A started routine, for stopping it. Stays valid (and harmless) after the routine ends.
+struct RoutineHandle {
+    int id = 0;
+    explicit operator bool() const { return id != 0; }
+    friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
+};
+
+class Component;
+
+// Owns the running routines; driven by the engine's frame loop.
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    RoutineHandle Start(int ownerId, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopOwner(int ownerId);
+    bool IsRunning(RoutineHandle handle) const;
+    int Count() const;
+    // Resumes every routine whose wait has ended.
+    void Tick();
+    void Clear();
+
+private:
+    struct Entry {
+        int id = 0;
+        int ownerId = 0;
+        Routine::Handle root;
+        bool stopped = false;
+        bool running = false;
+    };
+    // Runs the routine's innermost active frame while its wait holds. Returns false when it ended.
+    bool Drive(Entry& e);
+    void Destroy(Entry& e);
+
+    std::vector<std::unique_ptr<Entry>> m_Entries;
+    int m_NextId = 1;
+    bool m_Ticking = false;
+};
+
+} // namespace Kelvo::Platform
