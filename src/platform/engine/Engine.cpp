@@ -38,7 +38,9 @@ Engine::~Engine() {
     g_Current = m_Previous;
 }
 
-Engine* Engine::Current() { return g_Current; }
+Engine* Engine::Current() {
+    return g_Current;
+}
 
 Engine& Engine::Require() {
     if (!g_Current)
@@ -46,10 +48,18 @@ Engine& Engine::Require() {
     return *g_Current;
 }
 
-void Engine::SetRenderer(std::unique_ptr<IRenderBackend> r) { m_Renderer = std::move(r); }
-void Engine::SetInput(std::unique_ptr<IInputBackend> i) { m_Input = std::move(i); }
-void Engine::SetAudio(std::unique_ptr<IAudioBackend> a) { m_Audio = std::move(a); }
-void Engine::SetUi(std::unique_ptr<IUiLayer> u) { m_Ui = std::move(u); }
+void Engine::SetRenderer(std::unique_ptr<IRenderBackend> r) {
+    m_Renderer = std::move(r);
+}
+void Engine::SetInput(std::unique_ptr<IInputBackend> i) {
+    m_Input = std::move(i);
+}
+void Engine::SetAudio(std::unique_ptr<IAudioBackend> a) {
+    m_Audio = std::move(a);
+}
+void Engine::SetUi(std::unique_ptr<IUiLayer> u) {
+    m_Ui = std::move(u);
+}
 
 int Engine::AddPhaseHook(Phase phase, std::function<void()> fn) {
     const int h = m_NextHook++;
@@ -103,8 +113,9 @@ void Engine::Step(float dt) {
     ++Time::s_FrameCount;
     Time::s_UnscaledDeltaTime = dt;
     Time::s_DeltaTime = std::min(dt, Time::s_MaximumDeltaTime) * Time::s_TimeScale;
-    Time::s_SmoothDeltaTime = Time::s_FrameCount == 1 ? Time::s_DeltaTime
-                                                      : Time::s_SmoothDeltaTime * 0.8f + Time::s_DeltaTime * 0.2f;
+    Time::s_SmoothDeltaTime = Time::s_FrameCount == 1
+                                  ? Time::s_DeltaTime
+                                  : Time::s_SmoothDeltaTime * 0.8f + Time::s_DeltaTime * 0.2f;
     Time::s_RealTime += dt;
     Time::s_Time += Time::s_DeltaTime;
 
@@ -161,7 +172,9 @@ void Engine::NotifyPause(bool paused) {
     m_World.RunPause(paused);
 }
 
-void Engine::NotifyFocus(bool focused) { m_World.RunFocus(focused); }
+void Engine::NotifyFocus(bool focused) {
+    m_World.RunFocus(focused);
+}
 
 void Engine::NotifyQuit() {
     if (m_QuitNotified)

@@ -12,7 +12,9 @@ namespace Kelvo::Platform {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return m_GameObject ? m_GameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return m_GameObject ? m_GameObject->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string empty;
@@ -84,7 +86,8 @@ Transform* Transform::Find(const std::string& path) const {
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Transform* next = nullptr;
         for (Transform* c : cur->m_Children)
             if (c->gameObject()->name() == part) {
@@ -139,7 +142,9 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return m_Parent ? m_Parent->localToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     return Vector3(localToWorldMatrix() * Vector4(p, 1.0f));
@@ -226,7 +231,9 @@ bool GameObject::isDontDestroyOnLoad() const {
     return m_Transform->root()->gameObject()->m_DontDestroyOnLoad;
 }
 
-GameObject* GameObject::Find(const std::string& name) { return Engine::Require().world().FindByName(name); }
+GameObject* GameObject::Find(const std::string& name) {
+    return Engine::Require().world().FindByName(name);
+}
 
 void GameObject::SetActive(bool active) {
     if (m_ActiveSelf == active)

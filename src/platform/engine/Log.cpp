@@ -38,8 +38,12 @@ const char* Debug::TypeName(LogType type) {
     return "Log";
 }
 
-void Debug::SetFilter(LogType filter) { State().filter = filter; }
-LogType Debug::Filter() { return State().filter; }
+void Debug::SetFilter(LogType filter) {
+    State().filter = filter;
+}
+LogType Debug::Filter() {
+    return State().filter;
+}
 
 bool Debug::PassesFilter(LogType type) {
     if (type == LogType::Exception)
@@ -81,7 +85,11 @@ void Debug::RemoveListener(int handle) {
     std::erase_if(l, [handle](const auto& p) { return p.first == handle; });
 }
 
-void Debug::SetSink(std::function<void(LogType, const std::string&)> sink) { State().sink = std::move(sink); }
-void Debug::ResetSink() { State().sink = nullptr; }
+void Debug::SetSink(std::function<void(LogType, const std::string&)> sink) {
+    State().sink = std::move(sink);
+}
+void Debug::ResetSink() {
+    State().sink = nullptr;
+}
 
 } // namespace Kelvo::Platform

@@ -32,7 +32,9 @@ struct Color {
 namespace MathF {
 constexpr float Deg2Rad = 0.017453292519943295f;
 constexpr float Rad2Deg = 57.29577951308232f;
-inline float Repeat(float t, float length) { return t - std::floor(t / length) * length; }
+inline float Repeat(float t, float length) {
+    return t - std::floor(t / length) * length;
+}
 // Signed shortest difference from a to b in degrees, in (-180, 180].
 inline float DeltaAngle(float a, float b) {
     float d = Repeat(b - a, 360.0f);
@@ -40,17 +42,25 @@ inline float DeltaAngle(float a, float b) {
         d -= 360.0f;
     return d;
 }
-inline bool Approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
+inline bool Approximately(float a, float b, float eps = 1e-5f) {
+    return std::fabs(a - b) <= eps;
+}
 } // namespace MathF
 
-inline Quaternion QuaternionIdentity() { return Quaternion(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quaternion QuaternionIdentity() {
+    return Quaternion(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // Rotation from Euler angles in degrees: z first, then x, then y (world axes).
 Quaternion Euler(const Vector3& degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
+inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3(x, y, z));
+}
 // Euler angles in degrees in [0, 360) that Euler() turns back into the same rotation.
 Vector3 EulerAngles(const Quaternion& q);
-inline Vector3 Rotate(const Quaternion& q, const Vector3& v) { return q * v; }
+inline Vector3 Rotate(const Quaternion& q, const Vector3& v) {
+    return q * v;
+}
 float Angle(const Quaternion& a, const Quaternion& b);
 
 Matrix4x4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale);

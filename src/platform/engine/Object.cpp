@@ -10,20 +10,34 @@ int g_NextId = 1;
 thread_local CloneContext* g_CloneContext = nullptr;
 } // namespace
 
-Object::Object() : m_InstanceId(g_NextId++) { Live().emplace(m_InstanceId, this); }
+Object::Object() : m_InstanceId(g_NextId++) {
+    Live().emplace(m_InstanceId, this);
+}
 Object::Object(const Object&) : Object() {}
-Object::~Object() { Live().erase(m_InstanceId); }
+Object::~Object() {
+    Live().erase(m_InstanceId);
+}
 
-bool Object::IsAlive(int instanceId) { return Live().contains(instanceId); }
+bool Object::IsAlive(int instanceId) {
+    return Live().contains(instanceId);
+}
 Object* Object::FindLive(int instanceId) {
     auto it = Live().find(instanceId);
     return it == Live().end() ? nullptr : it->second;
 }
-int Object::LiveCount() { return static_cast<int>(Live().size()); }
+int Object::LiveCount() {
+    return static_cast<int>(Live().size());
+}
 
-CloneContext::CloneContext() : m_Previous(g_CloneContext) { g_CloneContext = this; }
-CloneContext::~CloneContext() { Finish(); }
-CloneContext* CloneContext::Current() { return g_CloneContext; }
+CloneContext::CloneContext() : m_Previous(g_CloneContext) {
+    g_CloneContext = this;
+}
+CloneContext::~CloneContext() {
+    Finish();
+}
+CloneContext* CloneContext::Current() {
+    return g_CloneContext;
+}
 
 void CloneContext::Finish() {
     if (m_Finished)

@@ -101,8 +101,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : RefBase(ToObject(target)) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(o.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.Get()) {}
 
     Ref& operator=(T* target) {
         Reset(ToObject(target));

@@ -65,7 +65,8 @@ Camera* Camera::main() {
 }
 
 float Camera::aspect() const {
-    return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) : 1.0f;
+    return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height())
+                                : 1.0f;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
@@ -83,8 +84,8 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
     const Transform* t = transform();
     const float halfH = orthographicSize;
     const float halfW = orthographicSize * aspect();
-    return t->position() + t->right() * ((v.x - 0.5f) * 2.0f * halfW) + t->up() * ((v.y - 0.5f) * 2.0f * halfH) +
-           t->forward() * v.z;
+    return t->position() + t->right() * ((v.x - 0.5f) * 2.0f * halfW) +
+           t->up() * ((v.y - 0.5f) * 2.0f * halfH) + t->forward() * v.z;
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {

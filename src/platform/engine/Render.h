@@ -43,7 +43,9 @@ public:
     void SetFloat(const std::string& property, float v) { m_Floats[property] = v; }
     float GetFloat(const std::string& property) const;
     bool HasFloat(const std::string& property) const { return m_Floats.contains(property); }
-    void SetTexture(const std::string& property, std::string textureName) { m_Textures[property] = std::move(textureName); }
+    void SetTexture(const std::string& property, std::string textureName) {
+        m_Textures[property] = std::move(textureName);
+    }
     std::string GetTexture(const std::string& property) const;
     Color color() const { return GetColor("_Color"); }
     void SetColor(const Color& c) { SetColor("_Color", c); }

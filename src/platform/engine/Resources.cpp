@@ -30,8 +30,12 @@ ResourceState& State() {
 }
 } // namespace
 
-void Resources::SetRoot(std::string root) { State().root = std::move(root); }
-const std::string& Resources::Root() { return State().root; }
+void Resources::SetRoot(std::string root) {
+    State().root = std::move(root);
+}
+const std::string& Resources::Root() {
+    return State().root;
+}
 
 std::string Resources::FullPath(const std::string& path) {
     std::filesystem::path p = std::filesystem::path(State().root) / path;
@@ -59,7 +63,9 @@ void Resources::RegisterTemplate(const std::string& path, TemplateFactory factor
     State().built.erase(path);
 }
 
-bool Resources::HasTemplate(const std::string& path) { return State().factories.contains(path); }
+bool Resources::HasTemplate(const std::string& path) {
+    return State().factories.contains(path);
+}
 
 GameObject* Resources::LoadTemplate(const std::string& path) {
     auto& s = State();
@@ -84,6 +90,8 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
     return go;
 }
 
-void Resources::ForgetBuiltTemplates() { State().built.clear(); }
+void Resources::ForgetBuiltTemplates() {
+    State().built.clear();
+}
 
 } // namespace Kelvo::Platform

@@ -84,7 +84,9 @@ void ReportError(const std::exception_ptr& e) {
 } // namespace
 } // namespace detail
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 void RoutineScheduler::Clear() {
     for (auto& e : m_Entries)

@@ -23,8 +23,8 @@ enum class WaitKind { None, NextFrame, ScaledTime, RealTime, Until, Child };
 
 struct RoutinePromise {
     WaitKind wait = WaitKind::None;
-    int waitFrame = 0;       // frame in which the wait began; waits end in a later frame
-    double waitUntil = 0.0;  // clock value at which a timed wait ends
+    int waitFrame = 0;      // frame in which the wait began; waits end in a later frame
+    double waitUntil = 0.0; // clock value at which a timed wait ends
     std::function<bool()> predicate;
     std::coroutine_handle<RoutinePromise> child;
     std::exception_ptr error;

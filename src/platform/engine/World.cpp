@@ -10,7 +10,9 @@
 namespace Kelvo::Platform {
 
 World::World() = default;
-World::~World() { DestroyAll(); }
+World::~World() {
+    DestroyAll();
+}
 
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(name));
