@@ -87,8 +87,8 @@ TEST(SceneGraph, WorldPoseComposesThroughParents) {
 }
 
 TEST(SceneGraph, ActiveInHierarchyFollowsParents) {
+    std::vector<std::string> log; // outlives the engine, whose teardown still logs
     Engine engine;
-    std::vector<std::string> log;
     auto* root = GameObject::Create("root");
     auto* child = GameObject::Create("child", root->transform());
     root->SetActive(false);
@@ -109,7 +109,6 @@ TEST(SceneGraph, ActiveInHierarchyFollowsParents) {
 
 TEST(SceneGraph, LoadSceneWakesAfterTheWholeSceneExistsAndKeepsMarkedObjects) {
     Engine engine;
-    std::vector<std::string> log;
     int seenAtAwake = -1;
     struct Counter : Component {
         int* seen = nullptr;
@@ -159,8 +158,8 @@ TEST(Identity, HandlesReadNullAfterDestructionAndIdsAreNeverReused) {
 }
 
 TEST(Identity, DestroyImmediateAndDelayedDestroy) {
-    Engine engine;
     std::vector<std::string> log;
+    Engine engine;
     auto* go = GameObject::Create("x");
     auto* child = GameObject::Create("child", go->transform());
     const Ref<GameObject> childRef(child);
@@ -227,8 +226,8 @@ TEST(Instantiate, CopiesTheTreeAndRedirectsInternalReferences) {
 }
 
 TEST(Instantiate, TemplatesStayAsleepAndCopiesWake) {
-    Engine engine;
     std::vector<std::string> log;
+    Engine engine;
     static std::vector<std::string>* s_log = nullptr;
     s_log = &log;
     struct Waker : Component {
