@@ -8,6 +8,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
+#include "platform/net/Http.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -80,6 +81,7 @@ void Engine::RunHooks(Phase phase) {
 }
 
 void Engine::ProcessInput() {
+    Http::Pump();
     m_Input->Poll(Input::s_Touches);
     RunHooks(Phase::Input);
     for (std::size_t i = 0; i < Input::s_Touches.size(); ++i) {
