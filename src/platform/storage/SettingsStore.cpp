@@ -112,17 +112,8 @@ struct SettingsStore::Impl {
         if (code != SQLITE_OK)
             return Fail(code);
         sqlite3_busy_timeout(db, 2000);
+        // Checked before anything is written, so a file that is set aside is exactly what was found.
         if (persistent) {
-            const auto mode = Pragma("PRAGMA journal_mode=WAL", code);
-            if (code != SQLITE_OK)
-                return Fail(code);
-            if (mode != "wal") {
-                Close();
-                return OpenError{"cannot switch to write-ahead logging", false};
-            }
-            // FULL: a commit is on the disk when Save() returns, not just safe from a process crash.
-            if ((code = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-                return Fail(code);
             const auto check = Pragma("PRAGMA quick_check", code);
             if (code != SQLITE_OK)
                 return Fail(code);
@@ -144,6 +135,18 @@ struct SettingsStore::Impl {
         for (const auto& [stmt, sql] : statements) {
             if ((code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr)) !=
                 SQLITE_OK)
+                return Fail(code);
+        }
+        if (persistent) {
+            const auto mode = Pragma("PRAGMA journal_mode=WAL", code);
+            if (code != SQLITE_OK)
+                return Fail(code);
+            if (mode != "wal") {
+                Close();
+                return OpenError{"cannot switch to write-ahead logging", false};
+            }
+            // FULL: a commit is on the disk when Save() returns, not just safe from a process crash.
+            if ((code = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
                 return Fail(code);
         }
         return std::nullopt;

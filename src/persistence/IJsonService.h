@@ -1,0 +1,44 @@
+#pragma once
+// Turns records into JSON text and back. The record-to-tree mapping is shared (JsonFields); an
+// implementation supplies the text side. A text that cannot become a T reads as nullopt, never throws.
+#include "persistence/JsonFields.h"
+#include "platform/engine/Log.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Kelvo {
+
+class IJsonService {
+public:
+    virtual ~IJsonService() = default;
+
+    template <class T> std::string ToJson(const T& obj) { return Write(JsonFields::ToTree(obj)); }
+
+    // nullopt for empty text, the text "null", malformed text and text of the wrong shape (the last two
+    // logged as warnings).
+    template <class T> std::optional<T> FromJson(std::string_view json) {
+        if (json.empty())
+            return std::nullopt;
+        std::string error;
+        const auto tree = Parse(json, error);
+        if (!tree || tree->is_null()) {
+            if (!tree)
+                Platform::Debug::LogWarning("Unreadable JSON: " + error);
+            return std::nullopt;
+        }
+        T out{};
+        if (!JsonFields::FromTree(*tree, out, error)) {
+            Platform::Debug::LogWarning("JSON does not fit the record: " + error);
+            return std::nullopt;
+        }
+        return out;
+    }
+
+    virtual std::string Write(const JsonTree& tree) = 0;
+    // nullopt with `error` set when the text is not JSON.
+    virtual std::optional<JsonTree> Parse(std::string_view json, std::string& error) = 0;
+};
+
+} // namespace Kelvo
