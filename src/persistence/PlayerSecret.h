@@ -1,6 +1,6 @@
 #pragma once
 // The player's progress record, kept as JSON in the encrypting store.
-#include "persistence/IData.h"
+#include "framework/IData.h"
 #include "platform/reflect/Fields.h"
 
 #include <chrono>

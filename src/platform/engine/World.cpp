@@ -46,15 +46,19 @@ void World::OnAttached(Component* c) {
 void World::Wake(Component* c) {
     if (c->m_Destroying || !c->m_GameObject->m_ActiveInHierarchy)
         return;
+    const int id = c->GetInstanceID();
     if (!c->m_Awoken) {
         c->m_Awoken = true;
         c->Awake();
     }
-    // Awake may have deactivated or destroyed it.
-    if (c->m_Destroying || !c->m_GameObject->m_ActiveInHierarchy || !c->m_Enabled || c->m_EnableCalled)
+    // Awake may have deactivated or destroyed it (at once, with its object, too).
+    if (!Object::IsAlive(id) || c->m_Destroying || !c->m_GameObject->m_ActiveInHierarchy || !c->m_Enabled ||
+        c->m_EnableCalled)
         return;
     c->m_EnableCalled = true;
     c->OnEnable();
+    if (!Object::IsAlive(id))
+        return;
     if (!c->m_Started && !c->m_StartQueued) {
         c->m_StartQueued = true;
         m_PendingStart.push_back(c);
@@ -66,8 +70,14 @@ void World::EndBatch() {
         return;
     std::vector<Component*> pending;
     pending.swap(m_PendingWake);
+    std::vector<int> ids;
+    ids.reserve(pending.size());
     for (Component* c : pending)
-        Wake(c);
+        ids.push_back(c->GetInstanceID());
+    // An earlier Awake may have destroyed later members of the batch at once.
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        if (Object::IsAlive(ids[i]))
+            Wake(pending[i]);
 }
 
 void World::OnComponentEnabled(Component* c, bool enabled) {
