@@ -1,0 +1,103 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace Kelvo {
+namespace {
+bool ParseInt(std::string_view text, int& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool SplitAssignment(std::string_view text, std::pair<std::string, std::string>& out) {
+    const auto eq = text.find('=');
+    if (eq == std::string_view::npos || eq == 0)
+        return false;
+    out = {std::string(text.substr(0, eq)), std::string(text.substr(eq + 1))};
+    return true;
+}
+} // namespace
+
+const char* Options::Usage() {
+    return "Usage: pipeflow [options]\n"
+           "  --data-dir DIR          where the player's data lives (default $XDG_DATA_HOME/pipeflow)\n"
+           "  --level N               start at level N\n"
+           "  --headless              run without a window (null renderer and audio)\n"
+           "  --frames N              frames a headless run lasts (default 600)\n"
+           "  --autoplay N            play N levels the way a player does, printing one JSON line each\n"
+           "  --autoplay-mistakes K   make K wrong taps per level first, then undo them\n"
+           "  --set NAME=VALUE        set a game switch for this run (repeatable)\n"
+           "  --setting NAME=VALUE    override a deployment setting (repeatable)\n"
+           "  --version               print the version\n"
+           "  --help                  print this text\n";
+}
+
+Options ParseOptions(int argc, const char* const* argv, std::string& error) {
+    Options o;
+    error.clear();
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto intValue = [&](int& out, int min) {
+            std::string_view v;
+            if (!value(v))
+                return false;
+            if (!ParseInt(v, out) || out < min) {
+                error = std::string(arg) + " expects a whole number of at least " + std::to_string(min) +
+                        ", got '" + std::string(v) + "'";
+                return false;
+            }
+            return true;
+        };
+        std::string_view v;
+        int n = 0;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--data-dir") {
+            if (!value(v))
+                return o;
+            o.dataDir = std::string(v);
+        } else if (arg == "--level") {
+            if (!intValue(n, 1))
+                return o;
+            o.level = n;
+        } else if (arg == "--frames") {
+            if (!intValue(o.frames, 0))
+                return o;
+        } else if (arg == "--autoplay") {
+            if (!intValue(n, 1))
+                return o;
+            o.autoplay = n;
+        } else if (arg == "--autoplay-mistakes") {
+            if (!intValue(o.autoplayMistakes, 0))
+                return o;
+        } else if (arg == "--set" || arg == "--setting") {
+            if (!value(v))
+                return o;
+            std::pair<std::string, std::string> kv;
+            if (!SplitAssignment(v, kv)) {
+                error = std::string(arg) + " expects NAME=VALUE, got '" + std::string(v) + "'";
+                return o;
+            }
+            (arg == "--set" ? o.set : o.settings).push_back(std::move(kv));
+        } else {
+            error = "unknown option '" + std::string(arg) + "'";
+            return o;
+        }
+    }
+    return o;
+}
+
+} // namespace Kelvo

@@ -1,0 +1,28 @@
+#pragma once
+// The command line of the game program.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kelvo {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    std::string dataDir;         // empty: the default data folder
+    std::optional<int> level;    // start at this level
+    int frames = 600;            // frames a headless run lasts when it has nothing else to do
+    std::optional<int> autoplay; // levels the tester's run plays
+    int autoplayMistakes = 0;
+    std::vector<std::pair<std::string, std::string>> set;      // --set NAME=VALUE for Game switches
+    std::vector<std::pair<std::string, std::string>> settings; // --setting NAME=VALUE
+
+    static const char* Usage();
+};
+
+// Parses argv; on a bad command line returns the error text in `error`.
+Options ParseOptions(int argc, const char* const* argv, std::string& error);
+
+} // namespace Kelvo

@@ -1,0 +1,40 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace Kelvo;
+
+namespace {
+Options Parse(std::vector<const char*> args, std::string& error) {
+    args.insert(args.begin(), "pipeflow");
+    return ParseOptions(static_cast<int>(args.size()), args.data(), error);
+}
+} // namespace
+
+TEST(Options, ParsesTheTestersRun) {
+    std::string error;
+    const Options o =
+        Parse({"--headless", "--autoplay", "40", "--data-dir", "/tmp/d", "--set", "isAutoLevel=true", "--set",
+               "levelDifficultyVer=6", "--setting", "time.url=http://x"},
+              error);
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.autoplay, 40);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    ASSERT_EQ(o.set.size(), 2u);
+    EXPECT_EQ(o.set[1], (std::pair<std::string, std::string>{"levelDifficultyVer", "6"}));
+    EXPECT_EQ(o.settings[0].first, "time.url");
+}
+
+TEST(Options, RejectsBadCommandLinesWithAReason) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--level"}, {"--level", "0"}, {"--level", "x"}, {"--set", "novalue"}, {"--set", "=1"}, {"--bogus"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        Parse(args, error);
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
