@@ -1,0 +1,50 @@
+#pragma once
+// Seeded pseudo-random numbers that repeat exactly on every device: Knuth's subtractive generator.
+// Generated levels depend on every draw, so the arithmetic here must not change.
+#include "platform/engine/Math.h"
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace Kelvo {
+
+class RandomPro {
+public:
+    explicit RandomPro(std::int32_t seed);
+
+    // Raw value in [0, 2147483647).
+    std::int32_t NextRaw();
+    // In [0, 1), double precision.
+    double NextDouble();
+    // Integer in [min, max); min > max is an error.
+    int Range(int min, int max);
+    // min + (max - min) * d with d the next double in single precision.
+    float Range(float min, float max);
+    // Integer in [min, max].
+    int RangeFromTo(int min, int max) { return Range(min, max + 1); }
+    Platform::Vector3 InsideUnitSphere();
+
+    template <class T> const T& Sample(const std::vector<T>& list) {
+        return list.at(static_cast<std::size_t>(Range(0, static_cast<int>(list.size()))));
+    }
+
+    // One draw per step, from the end of the list towards the front.
+    template <class T> void Shuffle(std::vector<T>& list) {
+        int n = static_cast<int>(list.size());
+        while (n > 1) {
+            const int k = Range(0, n);
+            --n;
+            std::swap(list[static_cast<std::size_t>(k)], list[static_cast<std::size_t>(n)]);
+        }
+    }
+
+private:
+    std::array<std::int32_t, 56> m_RNG{};
+    int m_A = 0;
+    int m_B = 21;
+};
+
+} // namespace Kelvo
