@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Particles.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Routine.h"
