@@ -2,10 +2,12 @@
 // Conversion between values and JSON trees, driven by the field lists of records (platform/reflect).
 //
 // Supported: bool, integers, floating point, enums (as their number), std::string, std::optional (null
-// when empty), std::vector, and records with Fields() (an object with the fields in declaration order).
+// when empty), std::vector, 3-vectors (an array [x, y, z]), and records with Fields() (an object with the
+// fields in declaration order).
 // Reading is strict about types (a value of the wrong kind, or an integer out of range, fails the whole
 // read) and lenient about shape (keys that name no field are ignored, missing keys leave the field as
 // it was).
+#include "platform/engine/Math.h"
 #include "platform/reflect/Fields.h"
 
 #include <nlohmann/json.hpp>
@@ -53,6 +55,8 @@ template <class T> JsonTree ToTree(const T& value) {
         return value;
     } else if constexpr (std::is_same_v<T, float>) {
         return Detail::WidenShortest(value);
+    } else if constexpr (std::is_same_v<T, Platform::Vector3>) {
+        return JsonTree::array({ToTree(value.x), ToTree(value.y), ToTree(value.z)});
     } else if constexpr (Detail::kIsOptional<T>) {
         return value ? ToTree(*value) : JsonTree(nullptr);
     } else if constexpr (Detail::kIsVector<T>) {
@@ -118,6 +122,18 @@ template <class T> bool FromTree(const JsonTree& tree, T& out, std::string& erro
         if (!tree.is_string())
             return expected("a string");
         out = tree.get<std::string>();
+        return true;
+    } else if constexpr (std::is_same_v<T, Platform::Vector3>) {
+        if (!tree.is_array() || tree.size() != 3)
+            return expected("an array of 3 numbers");
+        Platform::Vector3 v{};
+        for (int i = 0; i < 3; ++i) {
+            if (!FromTree(tree[static_cast<std::size_t>(i)], v[i], error)) {
+                error = "[" + std::to_string(i) + "]: " + error;
+                return false;
+            }
+        }
+        out = v;
         return true;
     } else if constexpr (Detail::kIsOptional<T>) {
         if (tree.is_null()) {

@@ -1,0 +1,164 @@
+// The player record through the data controller: loaded when the program starts, written at level
+// ends, pause and quit, and a damaged stored record never stops the game.
+#include "DataControllerScene.h"
+#include "TestSupport.h"
+#include "persistence/JsonDotNetModule.h"
+#include "persistence/SecurePlayerPrefsModule.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "puzzle/Game.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace Kelvo {
+namespace {
+using Platform::PlayerPrefs;
+using Platform::SettingsStore;
+using Testing::GameRun;
+
+class DataControllerTest : public ::testing::Test {
+protected:
+    DataControllerTest() { PlayerPrefs::SetStore(SettingsStore::InMemory()); }
+    ~DataControllerTest() override { PlayerPrefs::Close(); }
+
+    GameRun& Restart() {
+        run.reset();
+        return run.emplace();
+    }
+    std::optional<PlayerSecret> Stored() {
+        return json.FromJson<PlayerSecret>(secure.GetString(DataController::PLAYER_DATA_KEY, ""));
+    }
+    bool LoggedLine(const std::string& line) const {
+        return std::any_of(log.entries.begin(), log.entries.end(),
+                           [&](const auto& e) { return e.message == line; });
+    }
+
+    Testing::LogCapture log;
+    JsonDotNetModule json;
+    SecurePlayerPrefsModule secure{json};
+    std::optional<GameRun> run;
+};
+
+TEST_F(DataControllerTest, AFirstStartIsANewPlayerAndTheFirstLevelEndStoresTheWholeRecord) {
+    GameRun& game = Restart();
+    const PlayerSecret& player = game.Player();
+    EXPECT_EQ(player.level, 1);
+    EXPECT_EQ(player.levelTracking, 1);
+    EXPECT_FALSE(player.isSoundOn);
+    EXPECT_FALSE(player.isVibrateOn);
+    EXPECT_EQ(player.listLevelShowHint, std::vector<int>{});
+    EXPECT_EQ(player.lastVersion, Application::version());
+    EXPECT_EQ(Pool::Get<GameConfig>(), game.config.get());
+    EXPECT_TRUE(LoggedLine("Application.version " + Application::version()));
+    EXPECT_TRUE(LoggedLine("emptyConfig : 5"));
+    EXPECT_EQ(std::count(game.heard->events.begin(), game.heard->events.end(), "NONE"), 1);
+    EXPECT_FALSE(Stored());
+
+    game.Player().level = 3;
+    game.Raise("SAVE_DATA");
+    const auto stored = Stored();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->level, 3);
+    EXPECT_EQ(stored->lastVersion, Application::version());
+    ASSERT_TRUE(stored->lastPlayTime);
+    EXPECT_TRUE(ParseLocalDateTime(*stored->lastPlayTime));
+}
+
+struct Trigger {
+    const char* name;
+    std::function<void(GameRun&)> fire;
+    bool debugReset;
+    bool saves;
+};
+void PrintTo(const Trigger& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DataControllerSaveTest : public DataControllerTest, public ::testing::WithParamInterface<Trigger> {};
+
+TEST_P(DataControllerSaveTest, SavesAtLevelEndsPausesAndQuitUnlessTheDebugPanelReset) {
+    GameRun& game = Restart();
+    Pool::Get<Kelvo::Game>()->isDebugReset = GetParam().debugReset;
+    GetParam().fire(game);
+    EXPECT_EQ(secure.HasKey(DataController::PLAYER_DATA_KEY), GetParam().saves);
+}
+
+const auto kLevelEnd = [](GameRun& g) { g.Raise("SAVE_DATA"); };
+const auto kPause = [](GameRun& g) { g.engine.NotifyPause(true); };
+const auto kQuit = [](GameRun& g) { g.engine.NotifyQuit(); };
+// Paused while the reset flag was up, so that only the return to the game can save.
+const auto kResume = [](GameRun& g) {
+    Pool::Get<Kelvo::Game>()->isDebugReset = true;
+    g.engine.NotifyPause(true);
+    Pool::Get<Kelvo::Game>()->isDebugReset = false;
+    g.engine.NotifyPause(false);
+};
+
+INSTANTIATE_TEST_SUITE_P(Triggers, DataControllerSaveTest,
+                         ::testing::Values(Trigger{"LevelEnd", kLevelEnd, false, true},
+                                           Trigger{"Pause", kPause, false, true},
+                                           Trigger{"Quit", kQuit, false, true},
+                                           Trigger{"Resume", kResume, false, false},
+                                           Trigger{"LevelEndAfterReset", kLevelEnd, true, false},
+                                           Trigger{"PauseAfterReset", kPause, true, false},
+                                           Trigger{"QuitAfterReset", kQuit, true, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct Damage {
+    const char* name;
+    std::function<std::string(const std::string& stored)> apply;
+};
+void PrintTo(const Damage& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedRecordTest : public DataControllerTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedRecordTest, ADamagedRecordStartsANewPlayerWithoutACrash) {
+    GameRun& first = Restart();
+    first.Player().level = 12;
+    first.Raise("SAVE_DATA");
+    const std::string entry = secure.EntryName(DataController::PLAYER_DATA_KEY);
+    PlayerPrefs::SetString(entry, GetParam().apply(PlayerPrefs::GetString(entry)));
+
+    GameRun& second = Restart();
+    EXPECT_EQ(second.Player().level, 1);
+    EXPECT_EQ(second.Player().lastVersion, Application::version());
+    second.Raise("SAVE_DATA");
+    ASSERT_TRUE(Stored());
+    EXPECT_EQ(Stored()->level, 1);
+}
+
+std::string OtherKeyRecord(const std::string&) {
+    JsonDotNetModule json;
+    SecurePrefsSettings other;
+    other.valuePassPhrase = "another pass phrase";
+    PlayerSecret record;
+    record.level = 12;
+    return SecurePlayerPrefsModule(json, other).EncryptValue(json.ToJson(record));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedRecordTest,
+    ::testing::Values(Damage{"OneCharacterChanged",
+                             [](const std::string& s) {
+                                 std::string changed = s;
+                                 changed[s.size() / 2] = s[s.size() / 2] == 'A' ? 'B' : 'A';
+                                 return changed;
+                             }},
+                      Damage{"Truncated", [](const std::string& s) { return s.substr(0, s.size() / 2); }},
+                      Damage{"TruncatedToWholeBlocks", [](const std::string& s) { return s.substr(0, 64); }},
+                      Damage{"EncryptedWithAnotherKey", OtherKeyRecord},
+                      Damage{"NotARecord",
+                             [](const std::string&) {
+                                 JsonDotNetModule json;
+                                 return SecurePlayerPrefsModule(json).EncryptValue("{\"level\":\"twelve\"}");
+                             }},
+                      Damage{"NotBase64",
+                             [](const std::string&) { return std::string("%%% not base64 %%%"); }},
+                      Damage{"Empty", [](const std::string&) { return std::string(); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace Kelvo
