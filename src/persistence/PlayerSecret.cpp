@@ -1,5 +1,10 @@
 #include "persistence/PlayerSecret.h"
 
+#include "framework/Pool.h"
+#include "platform/engine/Audio.h"
+#include "platform/engine/Engine.h"
+#include "puzzle/Game.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -79,6 +84,48 @@ bool PlayerSecret::IsShowPopupRating() {
 
 int PlayerSecret::GetShowPopupRatingCount() const {
     return listLevelShowHint ? static_cast<int>(listLevelShowHint->size()) : 0;
+}
+
+void PlayerSecret::Vibrate(HapticTypes hapticType) const {
+    if (!isVibrateOn || !Pool::Get<Game>()->isHaveVibrate)
+        return;
+    Platform::Engine* engine = Platform::Engine::Current();
+    if (!engine)
+        return;
+    float strength = 0.5f;
+    int ms = 40;
+    switch (hapticType) {
+    case HapticTypes::Selection:
+    case HapticTypes::SoftImpact:
+        strength = 0.2f;
+        ms = 15;
+        break;
+    case HapticTypes::LightImpact:
+        strength = 0.3f;
+        ms = 20;
+        break;
+    case HapticTypes::MediumImpact:
+        strength = 0.5f;
+        ms = 30;
+        break;
+    case HapticTypes::HeavyImpact:
+        strength = 0.8f;
+        ms = 40;
+        break;
+    case HapticTypes::Success:
+        strength = 0.6f;
+        ms = 60;
+        break;
+    case HapticTypes::Warning:
+        strength = 0.7f;
+        ms = 80;
+        break;
+    case HapticTypes::Failure:
+        strength = 0.9f;
+        ms = 120;
+        break;
+    }
+    engine->audio().Vibrate(strength, ms);
 }
 
 } // namespace Kelvo

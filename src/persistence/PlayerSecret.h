@@ -11,6 +11,17 @@
 
 namespace Kelvo {
 
+enum class HapticTypes {
+    Selection,
+    Success,
+    Warning,
+    Failure,
+    LightImpact,
+    MediumImpact,
+    HeavyImpact,
+    SoftImpact
+};
+
 struct PlayerSecret : IData {
     static constexpr std::string_view DATE_TIME_FORMAT = "MM/dd/yyyy HH:mm:ss";
 
@@ -33,6 +44,8 @@ struct PlayerSecret : IData {
     // Whether to offer the rating popup at the current level; records the level when it answers true.
     bool IsShowPopupRating();
     int GetShowPopupRatingCount() const;
+    // A haptic signal, only when the player allows it and the game has haptics switched on.
+    void Vibrate(HapticTypes hapticType) const;
 
     static constexpr auto Fields() {
         return Platform::FieldList(

@@ -1,0 +1,185 @@
+#include "app/Autoplay.h"
+
+#include "framework/Controllers.h"
+#include "framework/Pool.h"
+#include "generation/GamePlayGroup.h"
+#include "persistence/PlayerSecret.h"
+#include "platform/Platform.h"
+#include "puzzle/BaseGrid.h"
+#include "puzzle/Game.h"
+#include "puzzle/GameHelper.h"
+#include "puzzle/LevelObject.h"
+#include "ui/UIController.h"
+#include "ui/UIGroup.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace Kelvo {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kLevelBuildFrames = 600;
+constexpr int kTurnFrames = 120;
+constexpr int kLevelEndFrames = 60 * 90;
+
+GamePlayGroup* Group() {
+    return Pool::Get<GamePlayGroup>();
+}
+
+bool LevelReady() {
+    GamePlayGroup* g = Group();
+    return g && g->curLevelObj && g->levelSolution && Pool::Get<Game>()->IsInGame();
+}
+
+bool Tap(Engine& engine, BaseGrid* tile) {
+    Camera* cam = Camera::main();
+    auto* input = dynamic_cast<NullInputBackend*>(&engine.input());
+    if (!cam || !input || !tile)
+        return false;
+    const Ref<BaseGrid> ref(tile);
+    const Vector3 p = cam->WorldToScreenPoint(tile->transform()->position());
+    input->InjectTap({p.x, p.y});
+    // The press lands on the next frame; then the turn runs to its end.
+    engine.StepFrames(2, kDt);
+    return engine.StepUntil([&] { return !ref || !ref->isRotating; }, kTurnFrames, kDt);
+}
+
+struct Plan {
+    std::vector<std::pair<Ref<BaseGrid>, int>> taps;
+    int minMove = 0;
+    bool playable = true;
+    std::string problem;
+};
+
+Plan MakePlan(LevelObject& board, LevelObject& solved) {
+    Plan plan;
+    plan.minMove = GameHelper::GetLevelConfig(board, solved).minMove;
+    for (const auto& s : solved.listGridHaveWater) {
+        if (!s)
+            continue;
+        BaseGrid* tile = board.GetGrid(s->boardId);
+        if (!tile)
+            continue;
+        const int n = GameHelper::GetTapCount(tile->shapeType, tile->transform()->eulerAngles().y,
+                                              s->transform()->eulerAngles().y);
+        if (n == 0)
+            continue;
+        if (tile->isLock || tile->isSource || tile->isFinish) {
+            plan.playable = false;
+            plan.problem = "tile (" + std::to_string(tile->boardId.x) + ", " +
+                           std::to_string(tile->boardId.y) + ") needs turning but cannot be turned";
+            continue;
+        }
+        plan.taps.emplace_back(tile, n);
+    }
+    return plan;
+}
+
+// Tiles a player might turn by mistake: turnable ones, off the plan first.
+std::vector<BaseGrid*> MistakeTiles(LevelObject& board, int count) {
+    std::vector<BaseGrid*> out;
+    for (const auto& t : board.listGrid) {
+        if (static_cast<int>(out.size()) >= count)
+            break;
+        if (t && !t->isLock && !t->isSource && !t->isFinish && !IsFixedShape(t->shapeType))
+            out.push_back(t.Get());
+    }
+    return out;
+}
+
+} // namespace
+
+AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, std::ostream& out) {
+    AutoplaySummary summary;
+    const auto runStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < levels; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        nlohmann::ordered_json line;
+        if (!engine.StepUntil(LevelReady, kLevelBuildFrames, kDt)) {
+            line["level"] = Pool::Get<PlayerSecret>()->level;
+            line["result"] = "no-level";
+            out << line.dump() << std::endl;
+            ++summary.failed;
+            break;
+        }
+        GamePlayGroup* group = Group();
+        LevelObject* board = group->curLevelObj.Get();
+        const Ref<LevelObject> boardRef(board);
+        const int level = Pool::Get<PlayerSecret>()->level;
+        line["level"] = level;
+        line["design"] = group->LevelData().name;
+        line["generated"] = group->IsGeneratedLevel();
+
+        Plan plan = MakePlan(*board, *group->levelSolution);
+        int taps = 0;
+        // Wrong taps first, taken back with the undo button.
+        auto* ui = Controllers::Get<UIController>();
+        for (BaseGrid* t : MistakeTiles(*board, mistakes))
+            if (Tap(engine, t))
+                ++taps;
+        for (int m = 0; m < mistakes && ui && boardRef; ++m) {
+            ui->OnClickUndo();
+            engine.StepFrames(1, kDt);
+            engine.StepUntil(
+                [&] { return !boardRef || boardRef->IsCanUndo() || boardRef->listMoveData.empty(); },
+                kTurnFrames, kDt);
+        }
+        for (auto& [tile, n] : plan.taps)
+            for (int k = 0; k < n && tile && boardRef; ++k)
+                if (Tap(engine, tile.Get()))
+                    ++taps;
+
+        UIGroup* uiGroup = Pool::Get<UIGroup>();
+        const auto ended = [&] {
+            const auto s = uiGroup ? uiGroup->currentScreen() : UIGroup::Screen::None;
+            return s == UIGroup::Screen::LevelWin || s == UIGroup::Screen::LevelWinCloud ||
+                   s == UIGroup::Screen::LevelLose;
+        };
+        const bool done = engine.StepUntil(ended, kLevelEndFrames, kDt);
+        std::string result = "timeout";
+        if (done)
+            result = uiGroup->currentScreen() == UIGroup::Screen::LevelLose ? "lose" : "win";
+        line["taps"] = taps;
+        line["minMove"] = plan.minMove;
+        line["result"] = result;
+        if (!plan.playable)
+            line["problem"] = plan.problem;
+        line["ms"] =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count();
+        out << line.dump() << std::endl;
+        ++summary.played;
+        if (result == "win")
+            ++summary.won;
+        else if (result == "lose")
+            ++summary.lost;
+        else
+            ++summary.failed;
+        if (!done || !ui)
+            break;
+        // Next (or try again) goes through the between-levels step to a new level.
+        if (result == "win")
+            ui->OnClickNext();
+        else
+            ui->OnClickRetry();
+        engine.StepUntil([&] { return !boardRef; }, kLevelBuildFrames, kDt);
+    }
+    nlohmann::ordered_json total;
+    total["summary"] = true;
+    total["played"] = summary.played;
+    total["won"] = summary.won;
+    total["lost"] = summary.lost;
+    total["failed"] = summary.failed;
+    total["level"] = Pool::Get<PlayerSecret>()->level;
+    total["ms"] =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - runStart)
+            .count();
+    out << total.dump() << std::endl;
+    return summary;
+}
+
+} // namespace Kelvo

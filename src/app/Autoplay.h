@@ -1,0 +1,22 @@
+#pragma once
+// The tester's run: plays levels the way a player does — taps on tiles through the input layer,
+// frames stepped, next pressed — and reports one JSON line per level and a summary.
+#include <ostream>
+
+namespace Kelvo {
+namespace Platform {
+class Engine;
+}
+
+struct AutoplaySummary {
+    int played = 0;
+    int won = 0;
+    int lost = 0;
+    int failed = 0; // timed out or could not be played
+};
+
+// Plays `levels` levels from the player's current one. `mistakes` wrong taps are made first in each
+// level and then taken back with the undo button.
+AutoplaySummary RunAutoplay(Platform::Engine& engine, int levels, int mistakes, std::ostream& out);
+
+} // namespace Kelvo

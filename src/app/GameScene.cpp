@@ -1,0 +1,122 @@
+#include "app/GameScene.h"
+
+#include "app/ConfigFiles.h"
+#include "framework/Controllers.h"
+#include "framework/EventController.h"
+#include "framework/Pool.h"
+#include "framework/StaticObjectsContainer.h"
+#include "generation/GamePlayGroup.h"
+#include "persistence/DataController.h"
+#include "persistence/PlayerSecret.h"
+#include "platform/reflect/FieldText.h"
+#include "presentation/ConfettiGroup.h"
+#include "puzzle/Game.h"
+#include "puzzle/GameConfig.h"
+#include "puzzle/GameController.h"
+#include "puzzle/LevelLoader.h"
+#include "puzzle/LevelObject.h"
+#include "services/ServicesController.h"
+#include "services/ads/AdsController.h"
+#include "ui/UIController.h"
+#include "ui/UIGroup.h"
+
+namespace Kelvo {
+
+namespace {
+
+// Applies the command line's switches and start level once the stored record is loaded and the
+// other start steps have set the switches, before the first level is built.
+class LaunchOptionsController : public _BaseBehaviour, public IController, public IEventStart {
+public:
+    explicit LaunchOptionsController(Options options) : m_Options(std::move(options)) {}
+    void LocateController() override { Controllers::Add<LaunchOptionsController>(this); }
+    bool IsActive() const override { return gameObject()->activeSelf(); }
+    void BehaviourStart() override {
+        Kelvo::Game* game = Game();
+        for (const auto& [name, value] : m_Options.set) {
+            const std::string error = Platform::SetFieldFromText(*game, name, value);
+            if (!error.empty())
+                Debug::LogError("--set " + name + "=" + value + ": " + error);
+        }
+        if (m_Options.level)
+            PlayerData()->level = *m_Options.level;
+    }
+
+private:
+    Options m_Options;
+};
+
+} // namespace
+
+std::shared_ptr<GameConfig> LoadGameConfig(std::vector<std::string>& errors) {
+    auto config = std::make_shared<GameConfig>();
+    config->levelConfig = LoadListLevelConfig(&errors);
+    config->gridConfig = LoadGridConfig(&errors);
+    ConfigFiles::Load("FixedPipeConfig", config->fixedPipeConfig, errors);
+    ConfigFiles::Load("WaveConfig", config->waveConfig, errors);
+    ConfigFiles::Load("LevelIntroConfig", config->levelIntroConfig, errors);
+    return config;
+}
+
+void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) {
+    auto* cameraGo = GameObject::Create("Main Camera");
+    cameraGo->SetTag("MainCamera");
+    cameraGo->transform()->SetPosition({0.0f, 20.0f, 0.0f});
+    cameraGo->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});
+    auto* camera = cameraGo->AddComponent<Camera>();
+    camera->orthographicSize = 5.0f;
+    camera->nearClipPlane = 0.3f;
+    camera->farClipPlane = 100.0f;
+
+    // Controllers that outlive a scene: the service hub and the player data.
+    auto* statics = GameObject::Create("StaticObjects");
+    auto* container = statics->AddComponent<StaticObjectsContainer>();
+    auto* controllers = GameObject::Create("Controllers", statics->transform());
+    container->staticControllersParent = controllers->transform();
+    auto* services = GameObject::Create("ServicesController", controllers->transform())
+                         ->AddComponent<ServicesController>();
+    services->config = ServicesConfig{};
+    std::vector<std::string> errors;
+    ConfigFiles::Load("ServicesConfig", services->config, errors);
+    auto* data =
+        GameObject::Create("DataController", controllers->transform())->AddComponent<DataController>();
+    data->SetGameConfig(std::move(config));
+
+    // The bus and the scene's controllers, in dispatch order: the launch options before the game flow
+    // (start steps), the game flow before the interface (listeners).
+    auto* busGo = GameObject::Create("EventController");
+    busGo->AddComponent<EventController>();
+    GameObject::Create("LaunchOptions", busGo->transform())->AddComponent<LaunchOptionsController>(options);
+    GameObject::Create("GameController", busGo->transform())->AddComponent<GameController>();
+    GameObject::Create("UIController", busGo->transform())->AddComponent<UIController>();
+    GameObject::Create("AdsController", busGo->transform())->AddComponent<AdsController>();
+
+    auto* gamePlayGo = GameObject::Create("GamePlay");
+    auto* gamePlay = gamePlayGo->AddComponent<GamePlayGroup>();
+    gamePlay->mainCamera = camera;
+    auto* sample = GameObject::Create("LevelSample", gamePlayGo->transform());
+    gamePlay->levelSample = sample->AddComponent<LevelObject>();
+    sample->SetActive(false);
+    auto* signRotation = GameObject::Create("SignRotation", gamePlayGo->transform());
+    signRotation->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});
+    gamePlay->signRotationT = signRotation->transform();
+
+    GameObject::Create("UI")->AddComponent<UIGroup>();
+
+    auto* confettiGo = GameObject::Create("Confetti", cameraGo->transform());
+    confettiGo->AddComponent<ConfettiGroup>();
+    for (int i = 0; i < 4; ++i) {
+        auto* burst =
+            GameObject::Create("ConfettiBurst", confettiGo->transform())->AddComponent<ParticleSystem>();
+        burst->looping = false;
+        burst->duration = 0.1f;
+        burst->burstCount = 60;
+        burst->emissionRate = 0.0f;
+        burst->startSpeed = 4.0f;
+        burst->startLifetime = 1.5f;
+    }
+    for (const auto& e : errors)
+        Debug::LogError(e);
+}
+
+} // namespace Kelvo

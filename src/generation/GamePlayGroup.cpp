@@ -1,0 +1,515 @@
+#include "generation/GamePlayGroup.h"
+
+#include "framework/EventController.h"
+#include "framework/EventList.h"
+#include "framework/Pool.h"
+#include "generation/RandomPro.h"
+#include "persistence/PlayerSecret.h"
+#include "presentation/ConfettiGroup.h"
+#include "presentation/EndingCameraPos.h"
+#include "presentation/WaterMeshAnim.h"
+#include "presentation/Waterfall.h"
+#include "puzzle/BaseGrid.h"
+#include "puzzle/Game.h"
+#include "puzzle/GameConfig.h"
+#include "puzzle/LevelLoader.h"
+#include "puzzle/LevelObject.h"
+#include "puzzle/MathHelper.h"
+#include "services/ServicesController.h"
+#include "services/analytics/TrackingEvents.h"
+#include "ui/UIGroup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace Kelvo {
+
+namespace {
+const std::vector<ScriptableObjStruct>& EmptyCells() {
+    static const std::vector<ScriptableObjStruct> empty;
+    return empty;
+}
+} // namespace
+
+void GamePlayGroup::LocateGroup() {
+    Pool::Set<GamePlayGroup>(this);
+}
+
+void GamePlayGroup::Awake() {
+    // Tiles and pipe ends reach the level through these slots.
+    PipeHooks& hooks = PipeHooks::Get();
+    const Ref<GamePlayGroup> self(this);
+    hooks.createWaterfall = [self](ModuleConnector& c) -> Waterfall* {
+        return self ? self->CreateWaterfall(c) : nullptr;
+    };
+    hooks.waterMaterial = [self] { return self ? self->waterMat : nullptr; };
+    hooks.checkFillEndingConnector = [self] {
+        if (self && self->curLevelObj)
+            self->curLevelObj->CheckFillEndingConnector();
+    };
+    hooks.playAnimsBG = [self] {
+        if (self)
+            self->PlayAnimsBG();
+    };
+    hooks.rotateHintedGrid = [](BaseGrid&) {
+        if (auto* services = Controllers::Get<ServicesController>())
+            services->PushEvent(TrackingEvent::RotateHintedGrid());
+    };
+}
+
+void GamePlayGroup::OnDestroy() {
+    PipeHooks& hooks = PipeHooks::Get();
+    hooks.createWaterfall = nullptr;
+    hooks.waterMaterial = nullptr;
+    hooks.checkFillEndingConnector = nullptr;
+    hooks.playAnimsBG = nullptr;
+    hooks.rotateHintedGrid = nullptr;
+}
+
+const LevelScriptableObject& GamePlayGroup::LevelData() const {
+    if (!curLevelConfig || !curLevelConfig->levelData)
+        throw std::logic_error("GamePlayGroup: no level configuration is chosen");
+    return *curLevelConfig->levelData;
+}
+
+const std::vector<ScriptableObjStruct>& GamePlayGroup::LevelGrid() const {
+    return randomLevelData ? *randomLevelData : LevelData().LevelGrid;
+}
+
+const std::vector<ScriptableObjStruct>& GamePlayGroup::LevelSolution() const {
+    if (randomLevelSolution)
+        return *randomLevelSolution;
+    return solution ? solution->LevelGrid : EmptyCells();
+}
+
+// ---- starting a level ------------------------------------------------------------------------
+
+void GamePlayGroup::StartLevel() {
+    if (auto* confetti = Pool::Get<ConfettiGroup>())
+        confetti->StopConfetti();
+    ClearTween();
+    UIGroup* ui = Pool::Get<UIGroup>();
+    const bool popupShown = ui && ui->CheckShowPopupRating();
+    if (!popupShown) {
+        CheckShowCloudIntro();
+        return;
+    }
+    ClearOldLevel();
+    const Ref<GamePlayGroup> self(this);
+    ui->SetRatingOnHide([self] {
+        if (self)
+            self->CheckShowCloudIntro();
+    });
+}
+
+void GamePlayGroup::CheckShowCloudIntro() {
+    const Kelvo::Game* game = Game();
+    if (game->levelIntro != LevelIntroType::FadeInCloud) {
+        StartLevelAction();
+        return;
+    }
+    // The new level is built behind the cloud cover, on a real-time timer.
+    const LevelIntroConfig& intro = Config()->levelIntroConfig;
+    const Ref<GamePlayGroup> self(this);
+    auto seq = Tweens::Sequence();
+    seq->InsertCallback(intro.showCloudTime * intro.cloudDelayScale, [self] {
+        if (self)
+            self->StartLevelAction();
+    });
+    seq->SetId(TweenStartIntroCloud());
+    seq->SetUpdate(true);
+    seq->SetTarget(this);
+}
+
+void GamePlayGroup::StartLevelAction() {
+    ClearOldLevel();
+    SetCameraBasePos();
+    CreateLevel();
+    RotateLevel();
+    StartLevelIntro();
+    CheckCreateFlyingBird();
+}
+
+void GamePlayGroup::SetCameraBasePos() {
+    Camera* cam = mainCamera.Get();
+    if (!cam)
+        return;
+    if (!m_BaseCameraTrans) {
+        GameObject* copy = GameObject::Instantiate(cam->gameObject(), transform(), true);
+        copy->SetName("BaseCamera");
+        copy->SetActive(false);
+        m_BaseCameraTrans = copy->transform();
+    }
+    cam->transform()->SetPosition(m_BaseCameraTrans->position());
+    cam->transform()->SetRotation(m_BaseCameraTrans->rotation());
+}
+
+void GamePlayGroup::StartLevelIntro() {
+    switch (Game()->levelIntro) {
+    case LevelIntroType::None:
+        break;
+    case LevelIntroType::FadeInCloud: {
+        Camera* cam = mainCamera.Get();
+        if (!cam)
+            break;
+        const LevelIntroConfig& intro = Config()->levelIntroConfig;
+        const float s = cam->orthographicSize;
+        auto seq = Tweens::Sequence();
+        seq->Insert(0.0f, Tweens::DoOrthoSize(cam, s / intro.cameraSizeScale, intro.fadeInCloudTime)
+                              ->SetEase(intro.fadeInCloudEase));
+        seq->SetId(TweenIntro());
+        break;
+    }
+    case LevelIntroType::FadeIn: {
+        Camera* cam = mainCamera.Get();
+        if (!cam)
+            break;
+        const LevelIntroConfig& intro = Config()->levelIntroConfig;
+        const float s = cam->orthographicSize;
+        cam->orthographicSize = s * intro.cameraSizeScale;
+        auto seq = Tweens::Sequence();
+        seq->Insert(0.0f, Tweens::DoOrthoSize(cam, s, intro.fadeInTime));
+        seq->SetId(TweenIntro());
+        break;
+    }
+    case LevelIntroType::DropDown:
+    case LevelIntroType::MoveUp:
+        // The tiles' moving intros come with the intro animations of the board.
+        break;
+    }
+}
+
+GameObject* GamePlayGroup::GetLevelBackground() {
+    const ReskinConfig& reskin = Config()->ReskinConfig();
+    isUseCommonBackground = Game()->isUseOneBg && !reskin.commonBackground.empty() &&
+                            Resources::HasTemplate(reskin.commonBackground);
+    if (isUseCommonBackground)
+        return Resources::LoadTemplate(reskin.commonBackground);
+    std::string name = LevelData().name;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string path =
+        (reskin.isUseNewBackground ? "levels_environments/" : "levels_environments_original/") + name;
+    return Resources::HasTemplate(path) ? Resources::LoadTemplate(path) : nullptr;
+}
+
+// ---- building --------------------------------------------------------------------------------
+
+void GamePlayGroup::ClearTween() {
+    Tweens::Kill(TweenIntro());
+    Tweens::Kill(TweenStartIntroCloud());
+}
+
+void GamePlayGroup::ClearOldLevel() {
+    if (levelSample)
+        levelSample->gameObject()->SetActive(false);
+    if (curLevelObj) {
+        curLevelObj->gameObject()->SetActive(false);
+        GameObject::Destroy(curLevelObj->gameObject());
+    }
+    if (levelSolution) {
+        levelSolution->gameObject()->SetActive(false);
+        GameObject::Destroy(levelSolution->gameObject());
+    }
+    curLevelObj = nullptr;
+    levelSolution = nullptr;
+    randomLevelSolution.reset();
+    randomLevelData.reset();
+}
+
+void GamePlayGroup::CreateLevel() {
+    SetLevelConfig();
+    CreateLevelObject();
+    CreateWaterMat();
+    CreateGrid();
+    curLevelObj->InitLevel();
+    CreateLevelSolution();
+    const Kelvo::Game* game = Game();
+    if (game->isHaveReskin)
+        SetReskin();
+    if (Camera* cam = mainCamera.Get()) {
+        const ReskinConfig& reskin = Config()->ReskinConfig();
+        cam->backgroundColor = game->isHaveReskin ? reskin.reskinCameraColor : reskin.originCameraColor;
+    }
+    levelRotation = curLevelConfig->IsRotate() ? curLevelConfig->Rotation() : Vector3(0, 90, 0);
+}
+
+void GamePlayGroup::SetLevelConfig() {
+    // Generated levels copy their stage into the generation settings first; stored levels and the
+    // generated ones both rest on the level list's entry.
+    curLevelConfig = &Config()->levelConfig.GetLevelConfig(PlayerData()->level);
+}
+
+void GamePlayGroup::CreateLevelObject() {
+    if (!levelSample)
+        throw std::logic_error("GamePlayGroup: the level template is missing");
+    const int level = PlayerData()->level;
+    GameObject* board = GameObject::Instantiate(levelSample->gameObject(), transform());
+    board->SetName("Level-" + std::to_string(level));
+    board->SetActive(true);
+    curLevelObj = board->GetComponent<LevelObject>();
+
+    bgObj = nullptr;
+    if (GameObject* bgTemplate = GetLevelBackground()) {
+        GameObject* bg = GameObject::Instantiate(bgTemplate, board->transform());
+        bg->transform()->SetLocalPosition(bgTemplate->transform()->localPosition());
+        bg->transform()->SetLocalRotation(bgTemplate->transform()->localRotation());
+        if (isUseCommonBackground) {
+            RandomPro random(level);
+            const Vector3 e = bg->transform()->localEulerAngles();
+            const float yaw = random.Range(0.0f, 360.0f);
+            bg->transform()->SetLocalEulerAngles({e.x, yaw, e.z});
+            const Vector3 p = random.InsideUnitSphere();
+            const float d = random.Range(0.0f, 5.0f);
+            bg->transform()->SetLocalPosition({p.x * d, 0.0f, p.z * d});
+        }
+        bgObj = bg;
+    }
+    curLevelObj->background = bgObj.Get();
+    solution = LevelLoader::LoadLevelSolution(LevelData().name);
+    if (!solution)
+        Debug::LogError("No solution design under levelsolutions/ for '" + LevelData().name + "'");
+}
+
+void GamePlayGroup::CreateGrid() {
+    const LevelScriptableObject& design = LevelData();
+    const Vector3 c(static_cast<float>(design.Cols) * 0.5f - 0.75f, 0.0f,
+                    static_cast<float>(design.Rows) * 0.5f - 0.75f);
+    const GridConfig& grids = Config()->gridConfig;
+    const bool fixedPipes = Config()->fixedPipeConfig.IsHaveFixedPipe();
+    for (const ScriptableObjStruct& cell : LevelGrid()) {
+        if (cell.IsEmpty())
+            continue;
+        const ShapeTypeEnum shape =
+            isUseCommonBackground && cell.IsSpecial() ? ShapeTypeEnum::Straight : cell.ShapeType;
+        const GridData& data = grids.GetGridData(shape);
+        GameObject* prefab = data.GetPrefab();
+        if (!prefab)
+            throw std::logic_error("No tile template for shape " + std::to_string(static_cast<int>(shape)) +
+                                   " (" + data.prefab + ")");
+        GameObject* go = GameObject::Instantiate(prefab, curLevelObj->transform());
+        go->transform()->SetPosition(cell.Position - c);
+        go->transform()->SetEulerAngles(cell.Rotation);
+        auto* tile = go->GetComponent<BaseGrid>();
+        tile->Init(cell, data, fixedPipes);
+        const Vector2Int id = cell.BoardId();
+        go->SetName(prefab->name() + "-(" + std::to_string(id.x) + ", " + std::to_string(id.y) + ")");
+        curLevelObj->AddGrid(tile);
+    }
+}
+
+void GamePlayGroup::CreateLevelSolution() {
+    LevelObject* board = curLevelObj.Get();
+    GameObject* copy = GameObject::Instantiate(board->gameObject(), board->transform()->parent());
+    copy->SetName(board->gameObject()->name() + " - Solution");
+    copy->transform()->SetPosition({100.0f, 0.0f, 0.0f});
+    LevelObject* solved = copy->GetComponent<LevelObject>();
+    if (solved->background)
+        solved->background->SetActive(false);
+    levelSolution = solved;
+    const Ref<GamePlayGroup> self(this);
+    const Ref<LevelObject> solvedRef(solved);
+    solved->StartCoroutine(solved->IEAutoPlaySolve(LevelSolution(), true, [self, solvedRef] {
+        if (!self || !solvedRef)
+            return;
+        solvedRef->SetListGridHaveWater();
+        self->SetFixedGrid();
+    }));
+}
+
+std::vector<BaseGrid*> GamePlayGroup::GetListFixedGrid(LevelObject& solved, int level) const {
+    std::vector<BaseGrid*> picked;
+    const FixedPipeConfig& fixed = Config()->fixedPipeConfig;
+    if (!fixed.IsHaveFixedPipe())
+        return picked;
+    RandomPro random(level);
+    std::vector<BaseGrid*> candidates;
+    for (const auto& g : solved.listGridHaveWater)
+        if (g && !g->isSource && !g->isFinish)
+            candidates.push_back(g.Get());
+    const int m = MathHelper::RoundCeilToIntGreaterZero(fixed.FixedPipeInfo().maxPercent *
+                                                        static_cast<float>(solved.listGridHaveWater.size()));
+    const int n = random.Range(1, m + 1);
+    // Asked for more than there are: every candidate is fixed.
+    for (int i = 0; i < n && !candidates.empty(); ++i) {
+        const int k = random.Range(0, static_cast<int>(candidates.size()));
+        picked.push_back(candidates[static_cast<std::size_t>(k)]);
+        candidates.erase(candidates.begin() + k);
+    }
+    return picked;
+}
+
+void GamePlayGroup::SetFixedGrid() {
+    if (!levelSolution || !curLevelObj)
+        return;
+    for (BaseGrid* solvedTile : GetListFixedGrid(*levelSolution, PlayerData()->level)) {
+        BaseGrid* tile = curLevelObj->GetGrid(solvedTile->boardId);
+        if (!tile)
+            continue;
+        tile->RotateToSolution(solvedTile->transform()->eulerAngles());
+        tile->SetLock(true);
+    }
+}
+
+void GamePlayGroup::RotateLevel() {
+    if (curLevelObj)
+        curLevelObj->transform()->SetEulerAngles(levelRotation);
+    if (levelSolution)
+        levelSolution->transform()->SetEulerAngles(levelRotation);
+    SetCameraFitLevel();
+    if (curLevelObj)
+        curLevelObj->SetSignRotation(signRotationT.Get());
+}
+
+void GamePlayGroup::SetCameraFitLevel() {
+    Camera* cam = mainCamera.Get();
+    if (!cam || !curLevelObj)
+        return;
+    cam->orthographicSize = 5.0f;
+    const float w = curLevelObj->GetLevelViewWidth(*cam);
+    float size = std::clamp((w + 0.2f) * 5.0f, 4.8f, 30.0f);
+    if (Game()->levelIntro == LevelIntroType::FadeInCloud)
+        size *= Config()->levelIntroConfig.cameraSizeScale;
+    cam->orthographicSize = size;
+    for (int moves = 0; moves < 10;) {
+        const float centre = curLevelObj->GetCenterPos(*cam);
+        const Vector3 p1 = cam->ViewportToWorldPoint({centre, 0.5f, 0.0f});
+        const Vector3 p2 = cam->ViewportToWorldPoint({0.5f, 0.5f, 0.0f});
+        Vector3 pos = cam->transform()->position();
+        pos.x -= p2.x - p1.x;
+        cam->transform()->SetPosition(pos);
+        ++moves;
+        if (std::fabs(centre - 0.5f) <= 0.01f)
+            break;
+    }
+}
+
+int GamePlayGroup::GetMaxStepsMove() const {
+    if (!curLevelConfig)
+        return 0;
+    return curLevelConfig->GetMaxStepsMove();
+}
+
+void GamePlayGroup::PlaySolution() {
+    if (!curLevelObj)
+        return;
+    curLevelObj->StartCoroutine(curLevelObj->IEAutoPlaySolve(LevelSolution(), false, {}));
+}
+
+// ---- water look ------------------------------------------------------------------------------
+
+Waterfall* GamePlayGroup::CreateWaterfall(ModuleConnector& connector) {
+    GameObject* prefab = Resources::LoadTemplate(Config()->prefabConfig.waterfallPrefab);
+    if (!prefab) {
+        Debug::LogError("No waterfall template (" + Config()->prefabConfig.waterfallPrefab + ")");
+        return nullptr;
+    }
+    GameObject* go = GameObject::Instantiate(prefab, connector.transform());
+    auto* fall = go->GetComponent<Waterfall>();
+    if (!fall)
+        return nullptr;
+    if (!waterfallMat && fall->meshRenderer && fall->meshRenderer->sharedMaterial())
+        waterfallMat = std::make_shared<Material>(*fall->meshRenderer->sharedMaterial());
+    go->transform()->SetLocalPosition({0, 0, 0});
+    go->transform()->SetLocalEulerAngles({0, -180, 0});
+    go->transform()->SetLocalScale(prefab->transform()->localScale());
+    const bool foam = Game()->isHaveWaterFoam;
+    Color color = Config()->waterConfig.normalWaterMat
+                      ? Config()->waterConfig.normalWaterMat->GetColor("_Color")
+                      : Color{0.2f, 0.6f, 1.0f, 1.0f};
+    if (connector.waterMeshAnim && connector.waterMeshAnim->meshRenderer)
+        if (auto mat = connector.waterMeshAnim->meshRenderer->sharedMaterial())
+            color = mat->GetColor(foam ? "_DepthGradientShallow" : "_Color");
+    if (waterfallMat)
+        fall->SetWaterMat(waterfallMat);
+    fall->SetColor(color);
+    return fall;
+}
+
+void GamePlayGroup::CreateWaterMat() {
+    const WaterConfig& water = Config()->waterConfig;
+    const Kelvo::Game* game = Game();
+    const auto& source = game->isHaveWaterFoam ? water.waterFoamMat : water.normalWaterMat;
+    waterMat = source ? std::make_shared<Material>(*source) : std::make_shared<Material>("Water");
+    if (!game->isRandomWaterColor)
+        return;
+    if (bgObj) {
+        for (MeshRenderer* r : bgObj->GetComponentsInChildren<MeshRenderer>(true)) {
+            if (r->GetComponent<WaterMeshAnim>())
+                continue;
+            for (const auto& m : r->sharedMaterials)
+                if (water.IsEnvironmentWaterMat(m.get()))
+                    return;
+        }
+    }
+    waterMat->SetColor(game->isHaveWaterFoam ? "_DepthGradientShallow" : "_Color",
+                       water.GetColor(PlayerData()->level));
+}
+
+// ---- the ending ------------------------------------------------------------------------------
+
+void GamePlayGroup::PlayAnimsBG() {
+    Kelvo::Game* game = Game();
+    EndingCameraPos* ending = curLevelObj ? curLevelObj->GetComponentInChildren<EndingCameraPos>() : nullptr;
+    if (ending) {
+        MoveCameraAnimEnding(2.0f);
+        ShowWinGame(game->isHaveAnimEnding ? 3.0f : 1.0f);
+    } else {
+        ShowWinGame(0.3f);
+    }
+    game->isShowWin = true;
+}
+
+void GamePlayGroup::MoveCameraAnimEnding(float moveTime) {
+    Camera* cam = mainCamera.Get();
+    EndingCameraPos* ending = curLevelObj ? curLevelObj->GetComponentInChildren<EndingCameraPos>() : nullptr;
+    if (!cam || !ending || !Game()->isHaveAnimEnding)
+        return;
+    Transform* marker = ending->transform();
+    const Camera* markerCam = ending->GetComponent<Camera>();
+    auto seq = Tweens::Sequence();
+    seq->Insert(0.0f, Tweens::DoMove(cam->transform(), marker->position(), moveTime));
+    if (markerCam)
+        seq->Insert(0.0f, Tweens::DoOrthoSize(cam, markerCam->orthographicSize, moveTime));
+    seq->Insert(0.0f, Tweens::DoRotate(cam->transform(), marker->eulerAngles(), moveTime));
+    seq->SetEase(Ease::Linear);
+}
+
+void GamePlayGroup::ShowWinGame(float delayShowWin) {
+    float d = 0.0f;
+    if (Game()->levelIntro == LevelIntroType::FadeInCloud) {
+        if (Camera* cam = mainCamera.Get()) {
+            const LevelIntroConfig& intro = Config()->levelIntroConfig;
+            Tweens::DoOrthoSize(cam, cam->orthographicSize * intro.cameraSizeScale, intro.fadeInCloudTime)
+                ->SetEase(intro.fadeInCloudEase);
+            d = intro.fadeInCloudTime;
+        }
+    }
+    EventController::RaiseEventDelay(d / 3.0f + delayShowWin, EventList::GamePlay::LEVEL_WIN, EventParam());
+}
+
+void GamePlayGroup::CheckCreateFlyingBird() {
+    if (!Game()->isHaveFlyingBird)
+        return;
+    const std::string& path = Config()->prefabConfig.birdPrefab;
+    if (!Resources::HasTemplate(path))
+        Debug::LogWarning("Flying birds are switched on but there is no bird template (" + path + ")");
+}
+
+void GamePlayGroup::SetReskin() {
+    const ReskinConfig& reskin = Config()->ReskinConfig();
+    for (MeshRenderer* r : GetComponentsInChildren<MeshRenderer>(true)) {
+        if (ReskinObject* byMesh = reskin.GetReskinObjectByMesh(r->mesh.get())) {
+            if (auto* src = byMesh->GetComponent<MeshRenderer>()) {
+                r->mesh = src->mesh;
+                r->sharedMaterials = src->sharedMaterials;
+            }
+        }
+        if (ReskinObject* byMat = reskin.GetReskinObjectByMaterial(r->sharedMaterial().get()))
+            if (auto* src = byMat->GetComponent<MeshRenderer>())
+                r->SetSharedMaterial(src->sharedMaterial());
+    }
+}
+
+} // namespace Kelvo

@@ -1,0 +1,98 @@
+#pragma once
+// Turns the player's level number into a playable board: picks the configuration, builds the board
+// with its tiles, a hidden solved copy and the fixed tiles, turns it and fits the camera; keeps what
+// other parts read about the current level, and runs the win ending.
+#include "framework/BaseBehaviour.h"
+#include "framework/Interfaces.h"
+#include "platform/Platform.h"
+#include "puzzle/LevelConfig.h"
+#include "puzzle/LevelDesign.h"
+#include "puzzle/LevelScriptableObject.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Kelvo {
+
+class BaseGrid;
+class LevelObject;
+class ModuleConnector;
+class Waterfall;
+
+class GamePlayGroup : public _BaseBehaviour, public IGroup {
+public:
+    Ref<Camera> mainCamera;
+    Ref<Camera> uiCamera;
+    Ref<LevelObject> levelSample;
+    Ref<Transform> signRotationT;
+    const LevelConfig* curLevelConfig = nullptr;
+    Ref<LevelObject> curLevelObj;
+    Ref<GameObject> bgObj;
+    std::shared_ptr<const LevelScriptableObject> solution;
+    Ref<LevelObject> levelSolution;
+    Vector3 levelRotation{0.0f};
+    Ref<BaseGrid> lastGridHint;
+    std::optional<std::vector<ScriptableObjStruct>> randomLevelSolution;
+    std::optional<std::vector<ScriptableObjStruct>> randomLevelData;
+    int randomLevelMinMove = 0;
+    bool isUseCommonBackground = false;
+    std::shared_ptr<Material> waterfallMat;
+    std::shared_ptr<Material> waterMat;
+    Ref<Transform> m_BaseCameraTrans;
+
+    void LocateGroup() override;
+
+    const LevelScriptableObject& LevelData() const;
+    const std::vector<ScriptableObjStruct>& LevelGrid() const;
+    const std::vector<ScriptableObjStruct>& LevelSolution() const;
+    bool IsGeneratedLevel() const { return randomLevelData.has_value(); }
+    std::string TweenIntro() const { return "Intro" + std::to_string(gameObject()->GetInstanceID()); }
+    std::string TweenStartIntroCloud() const {
+        return "StartIntroCloud" + std::to_string(gameObject()->GetInstanceID());
+    }
+
+    // The level cycle's entry: starts the player's current level.
+    void StartLevel();
+    void CheckShowCloudIntro();
+    void SetCameraBasePos();
+    void StartLevelIntro();
+    GameObject* GetLevelBackground();
+
+    void CreateLevel();
+    void ClearOldLevel();
+    void ClearTween();
+    void SetLevelConfig();
+    void CreateLevelObject();
+    void CreateGrid();
+    void CreateLevelSolution();
+    void SetFixedGrid();
+    // The tiles of the solved copy to lock in place, picked with the level's seeded generator.
+    std::vector<BaseGrid*> GetListFixedGrid(LevelObject& solved, int level) const;
+    void RotateLevel();
+    void SetCameraFitLevel();
+    int GetMaxStepsMove() const;
+    void PlaySolution();
+
+    // Water look.
+    Waterfall* CreateWaterfall(ModuleConnector& connector);
+    void CreateWaterMat();
+
+    // The win ending.
+    void PlayAnimsBG();
+    void MoveCameraAnimEnding(float moveTime);
+    void ShowWinGame(float delayShowWin);
+    void CheckCreateFlyingBird();
+    void SetReskin();
+
+    // Installs the hooks through which tiles and pipe ends reach the level.
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void StartLevelAction();
+    bool m_PendingLevelStart = false;
+};
+
+} // namespace Kelvo

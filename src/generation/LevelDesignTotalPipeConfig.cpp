@@ -1,0 +1,118 @@
+#include "generation/LevelDesignTotalPipeConfig.h"
+
+#include "generation/RandomPro.h"
+#include "puzzle/ListLevelConfig.h"
+
+#include <stdexcept>
+
+namespace Kelvo {
+namespace {
+
+using ConfigList = std::vector<const LevelConfig*>;
+
+bool InRange(const LevelConfig* config, int min, int max) {
+    if (!config->levelData)
+        return false;
+    const int total = config->levelData->TotalGrid();
+    return total >= min && total <= max;
+}
+
+// Moves the configurations with a pipe count in [min, max] out of `pool`, keeping their order.
+ConfigList TakeInRange(ConfigList& pool, int min, int max) {
+    ConfigList taken, kept;
+    for (const LevelConfig* config : pool)
+        (InRange(config, min, max) ? taken : kept).push_back(config);
+    pool = std::move(kept);
+    return taken;
+}
+
+} // namespace
+
+std::string LevelDesignTotalPipeConfig::DictNameTemplate(int levelStart, bool isDivide) {
+    return std::to_string(levelStart) + "-" + (isDivide ? "divide" : "normal");
+}
+
+LevelDesignTotalPipeConfig::DictLevelConfig
+LevelDesignTotalPipeConfig::GetDictLevelConfig(const ListLevelConfig& list) const {
+    ConfigList pool;
+    for (const LevelConfig& config : list.listLevelConfig)
+        pool.push_back(&config);
+    RandomPro random(0);
+    DictLevelConfig dict;
+    for (std::size_t i = 0; i < listInfo.size(); ++i) {
+        const auto& info = listInfo[i];
+        if (info.IsHaveNormalLimit()) {
+            ConfigList normal = TakeInRange(pool, info.minPipe, info.maxPipe);
+            if (isShuffleLevel)
+                random.Shuffle(normal);
+            dict[DictNameTemplate(info.levelStart, false)] = std::move(normal);
+        }
+        if (info.IsHaveDivideLimit()) {
+            ConfigList divide = TakeInRange(pool, info.divideConstraintMinPipe, info.divideConstraintMaxPipe);
+            if (isShuffleLevel)
+                random.Shuffle(divide);
+            dict[DictNameTemplate(info.levelStart, true)] = std::move(divide);
+        }
+        if (info.IsNoLimit()) {
+            if (i + 1 == listInfo.size())
+                throw std::runtime_error("LevelDesignTotalPipeConfig: the range from level " +
+                                         std::to_string(info.levelStart) + " has no pipe limit and no end");
+            // Designs in list order, one per level number of the range.
+            const long first = static_cast<long>(info.levelStart) - 1;
+            const long last = static_cast<long>(listInfo[i + 1].levelStart) - 2;
+            if (first < 0 || last < first || last >= static_cast<long>(pool.size()))
+                throw std::runtime_error("LevelDesignTotalPipeConfig: the range from level " +
+                                         std::to_string(info.levelStart) + " asks for designs " +
+                                         std::to_string(first) + " to " + std::to_string(last) + " of " +
+                                         std::to_string(pool.size()) + " left");
+            const auto begin = pool.begin() + first;
+            const auto end = pool.begin() + last + 1;
+            dict[std::to_string(info.levelStart)] = ConfigList(begin, end);
+            pool.erase(begin, end);
+        }
+    }
+    return dict;
+}
+
+const std::vector<const LevelConfig*>&
+LevelDesignTotalPipeConfig::GetListLevel(const DictLevelConfig& dict, const LevelDesignTotalPipeInfo& info,
+                                         bool isDivide) {
+    const std::string key =
+        info.IsNoLimit() ? std::to_string(info.levelStart) : DictNameTemplate(info.levelStart, isDivide);
+    const auto it = dict.find(key);
+    if (it == dict.end())
+        throw std::runtime_error("LevelDesignTotalPipeConfig: no design list '" + key + "'");
+    if (it->second.empty())
+        throw std::runtime_error("LevelDesignTotalPipeConfig: the design list '" + key + "' is empty");
+    return it->second;
+}
+
+int LevelDesignTotalPipeConfig::GetLevelId(int level, const LevelDesignTotalPipeInfo& info, bool isDivide) {
+    if (!info.IsHaveDivideLimit())
+        return level - info.levelStart;
+    const int n = info.divideConstraint;
+    const int q = (level - info.levelStart) / n;
+    return isDivide ? q : (level % n) + q * (n - 1) - 1;
+}
+
+const LevelConfig* LevelDesignTotalPipeConfig::GetLevelConfig(int level, const ListLevelConfig& list) const {
+    const DictLevelConfig dict = GetDictLevelConfig(list);
+    const LevelDesignTotalPipeInfo* info = nullptr;
+    for (const auto& entry : listInfo)
+        if (entry.levelStart <= level)
+            info = &entry;
+    if (!info)
+        throw std::runtime_error("LevelDesignTotalPipeConfig: no range at or before level " +
+                                 std::to_string(level));
+    const bool isDivide = info->IsHaveDivideLimit() && level % info->divideConstraint == 0;
+    const auto& levels = GetListLevel(dict, *info, isDivide);
+    const int count = static_cast<int>(levels.size());
+    // The remainder keeps the sign of the id; a negative id only comes from a malformed range.
+    const int id = GetLevelId(level, *info, isDivide) % count;
+    if (id < 0)
+        throw std::runtime_error("LevelDesignTotalPipeConfig: level " + std::to_string(level) +
+                                 " gives no position in its range");
+    return levels[static_cast<std::size_t>(id)];
+}
+
+} // namespace Kelvo

@@ -1,0 +1,22 @@
+#pragma once
+// Presentation settings of the game: how high water stands in a full pipe, where it turns visible,
+// and how fast it rises.
+#include "platform/reflect/Fields.h"
+
+namespace Kelvo {
+
+struct StyleScriptableObject {
+    float yAtFullFilled = 0.05f;
+    float yBecomeVisible = 0.016f;
+    float yAt25pFill = 0.0125f;
+    float speedIn = 1.0f;
+
+    static constexpr auto Fields() {
+        return Platform::FieldList(KELVO_FIELD(StyleScriptableObject, yAtFullFilled),
+                                   KELVO_FIELD(StyleScriptableObject, yBecomeVisible),
+                                   KELVO_FIELD(StyleScriptableObject, yAt25pFill),
+                                   KELVO_FIELD(StyleScriptableObject, speedIn));
+    }
+};
+
+} // namespace Kelvo

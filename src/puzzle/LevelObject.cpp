@@ -1,0 +1,414 @@
+#include "puzzle/LevelObject.h"
+
+#include "framework/EventController.h"
+#include "framework/EventList.h"
+#include "generation/GamePlayGroup.h"
+#include "presentation/Indicator.h"
+#include "presentation/WaterMeshAnim.h"
+#include "puzzle/Game.h"
+#include "puzzle/GameConfig.h"
+#include "puzzle/StraightGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Kelvo {
+
+BaseGrid* LevelObject::SourceGrid() const {
+    for (const auto& g : listGrid)
+        if (g && g->isSource)
+            return g.Get();
+    return nullptr;
+}
+
+BaseGrid* LevelObject::FinishGrid() const {
+    for (const auto& g : listGrid)
+        if (g && g->isFinish)
+            return g.Get();
+    return nullptr;
+}
+
+LevelFeatures LevelObject::LevelFeatures() const {
+    if (auto* group = GamePlay())
+        return group->LevelData().LevelFeatures;
+    return {};
+}
+
+bool LevelObject::IsStepGameMode() const {
+    return LevelFeatures().GameMode == GameModesEnum::LimitedSteps && !Game()->isFreeMove;
+}
+
+bool LevelObject::IsWaterGameMode() const {
+    return LevelFeatures().GameMode == GameModesEnum::LimitedWater;
+}
+
+BaseGrid* LevelObject::GetGrid(Vector2Int id) const {
+    for (const auto& g : listGrid)
+        if (g && g->boardId == id)
+            return g.Get();
+    return nullptr;
+}
+
+bool LevelObject::Contains(const std::vector<Ref<BaseGrid>>& list, const BaseGrid* grid) const {
+    return std::any_of(list.begin(), list.end(), [grid](const Ref<BaseGrid>& g) { return g.Get() == grid; });
+}
+
+// ---- set-up ----------------------------------------------------------------------------------
+
+void LevelObject::InitLevel() {
+    CreateSign();
+    SetGameModeValue();
+    CheckConnect();
+    const Vector3 boardPos = transform()->position();
+    if (BaseGrid* source = SourceGrid())
+        source->SetStarterConnector(boardPos);
+    if (BaseGrid* finish = FinishGrid())
+        finish->SetFinishConnector(boardPos);
+    StartFillInBg();
+    SetEndWater();
+}
+
+void LevelObject::SetGameModeValue() {
+    if (!IsStepGameMode())
+        return;
+    maxMove = moveRemaining = GamePlay()->GetMaxStepsMove();
+    SetTickSign(maxMove, moveRemaining);
+}
+
+// ---- tracing and flow ------------------------------------------------------------------------
+
+void LevelObject::CheckConnect() {
+    SetListGridHaveWater();
+    SetFillWater();
+    SetDrainWater();
+    SetWaterfall();
+}
+
+void LevelObject::SetListGridHaveWater() {
+    listGridHaveWater.clear();
+    for (const auto& start : listGrid) {
+        if (!start || !start->isSource)
+            continue;
+        listGridHaveWater.push_back(start);
+        std::size_t i = 0;
+        while (true) {
+            const std::size_t n = listGridHaveWater.size();
+            while (i < n) {
+                BaseGrid* tile = listGridHaveWater[i].Get();
+                if (tile) {
+                    // Copy: the query rewrites the tile's list.
+                    const std::vector<Ref<BaseGrid>> neighbours = tile->GetListGridCanConnect(*this);
+                    for (const auto& nb : neighbours)
+                        if (nb && !Contains(listGridHaveWater, nb.Get()))
+                            listGridHaveWater.push_back(nb);
+                }
+                ++i;
+            }
+            if (listGridHaveWater.size() == n)
+                break;
+        }
+    }
+}
+
+void LevelObject::SetFillWater() {
+    for (const auto& tile : listGridHaveWater) {
+        if (!tile)
+            continue;
+        for (ModuleConnector* c : tile->ListActiveConnector())
+            if (c->IsHaveConnector() && c->IsHaveWater())
+                c->connectedConnector->Fill(true);
+    }
+}
+
+void LevelObject::SetDrainWater() {
+    BaseGrid* finish = FinishGrid();
+    for (const auto& tile : listGrid) {
+        if (!tile || Contains(listGridHaveWater, tile.Get()))
+            continue;
+        tile->Drain(true);
+        if (tile.Get() == finish)
+            DrainEndingConnector();
+    }
+}
+
+void LevelObject::SetWaterfall() {
+    for (const auto& tile : listGridHaveWater) {
+        if (!tile)
+            continue;
+        for (ModuleConnector* c : tile->ListActiveConnector())
+            if (!c->IsStillConnect() && c->IsHaveWater())
+                c->CreateWaterfall();
+    }
+}
+
+// ---- end of level ----------------------------------------------------------------------------
+
+bool LevelObject::CheckWin() const {
+    bool hasFinish = false;
+    for (const auto& tile : listGridHaveWater) {
+        if (!tile)
+            continue;
+        if (tile->isFinish)
+            hasFinish = true;
+        if (tile->IsCanLeakWater())
+            return false;
+    }
+    return hasFinish;
+}
+
+void LevelObject::CheckLose() {
+    if (IsWaterGameMode() || !IsStepGameMode() || moveRemaining > 0)
+        return;
+    EventController::RaiseEvent(EventList::GamePlay::LEVEL_LOSE, EventParam());
+}
+
+void LevelObject::CheckGameOver() {
+    if (!CheckWin()) {
+        CheckLose();
+        return;
+    }
+    Kelvo::Game* game = Game();
+    game->SetGameState(GameState::Win);
+    BaseGrid* finish = FinishGrid();
+    ModuleConnector* exit = finish ? finish->FinishConnector() : nullptr;
+    // Otherwise the ending starts from the water hand-over when the water reaches the exit.
+    if (exit && exit->IsHaveWater() && !game->isShowWin)
+        GamePlay()->PlayAnimsBG();
+}
+
+// ---- background pipes ------------------------------------------------------------------------
+
+std::vector<ModuleConnector*> LevelObject::BackgroundConnectors() const {
+    std::vector<ModuleConnector*> out;
+    for (const auto& w : listWaterInBg)
+        if (w)
+            for (ModuleConnector* c : w->ListActiveConnector())
+                out.push_back(c);
+    return out;
+}
+
+void LevelObject::SetListWaterInBg() {
+    listWaterInBg.clear();
+    if (Game()->isCreateBgLongPipe) {
+        CreateMapPipe();
+    } else if (background) {
+        for (WaterMeshAnim* w : background->GetComponentsInChildren<WaterMeshAnim>(true))
+            listWaterInBg.emplace_back(w);
+    }
+    for (const auto& w : listWaterInBg)
+        if (w)
+            w->Init(std::function<void()>());
+}
+
+void LevelObject::StartFillInBg() {
+    SetListWaterInBg();
+    BaseGrid* source = SourceGrid();
+    ModuleConnector* entry = source ? source->StarterConnector() : nullptr;
+    if (!entry)
+        return;
+    ModuleConnector* feeding = nullptr;
+    for (ModuleConnector* c : BackgroundConnectors())
+        if (glm::distance(c->transform()->position(), entry->transform()->position()) <
+            kBackgroundPipeDistance)
+            feeding = c;
+    if (feeding && feeding->waterMeshAnim)
+        feeding->waterMeshAnim->SetFilled();
+}
+
+void LevelObject::SetEndWater() {
+    BaseGrid* finish = FinishGrid();
+    ModuleConnector* exit = finish ? finish->FinishConnector() : nullptr;
+    if (!exit)
+        return;
+    for (ModuleConnector* c : BackgroundConnectors())
+        if (glm::distance(c->transform()->position(), exit->transform()->position()) <
+            kBackgroundPipeDistance)
+            endingConnector = c;
+}
+
+void LevelObject::CheckFillEndingConnector() {
+    if (!endingConnector)
+        return;
+    if (BaseGrid* finish = FinishGrid())
+        if (ModuleConnector* exit = finish->FinishConnector())
+            exit->SetConnect(endingConnector.Get());
+}
+
+void LevelObject::DrainEndingConnector() {
+    if (!endingConnector)
+        return;
+    if (endingConnector->waterMeshAnim)
+        endingConnector->waterMeshAnim->DrainFromConnector(endingConnector.Get(), false);
+    endingConnector->SetWaterState(WaterStateEnum::WaterTurnOff);
+}
+
+void LevelObject::CreateMapPipe() {
+    CreateMapPipe(SourceGrid(), true);
+    CreateMapPipe(FinishGrid(), false);
+}
+
+void LevelObject::CreateMapPipe(BaseGrid* grid, bool isStarter) {
+    if (!grid || grid->IsSpecialGrid())
+        return;
+    ModuleConnector* end = isStarter ? grid->StarterConnector() : grid->FinishConnector();
+    if (!end)
+        return;
+    const GridData& data = Config()->gridConfig.GetGridData(ShapeTypeEnum::LongStraight);
+    GameObject* prefab = data.GetPrefab();
+    if (!prefab) {
+        Debug::LogError("No template for the long background pipe (" + data.prefab + ")");
+        return;
+    }
+    const Vector3 d = end->transform()->forward();
+    GameObject* pipe = GameObject::Instantiate(prefab, transform());
+    pipe->transform()->SetPosition(grid->transform()->position() + kLongPipeOffset * d);
+    if (std::lround(d.z) != 0)
+        pipe->transform()->SetEulerAngles({0, 90, 0});
+    auto* longPipe = pipe->GetComponent<LongStraightGrid>();
+    if (longPipe) {
+        longPipe->SetActiveGateway(GamePlay()->isUseCommonBackground);
+        if (longPipe->water) {
+            if (auto* r = longPipe->water->meshRenderer.Get(); r && GamePlay()->waterMat)
+                r->SetSharedMaterial(GamePlay()->waterMat);
+            listWaterInBg.emplace_back(longPipe->water.Get());
+        }
+    }
+}
+
+// ---- solving ---------------------------------------------------------------------------------
+
+Routine LevelObject::IEAutoPlaySolve(std::vector<ScriptableObjStruct> cells, bool isImmediate,
+                                     std::function<void()> onComplete) {
+    // Walk over handles: a turn raises events that may change the board.
+    const std::vector<Ref<BaseGrid>> tiles = listGrid;
+    for (const auto& tile : tiles) {
+        if (!tile)
+            continue;
+        ScriptableObjStruct cell;
+        for (const auto& c : cells)
+            if (c.BoardId() == tile->boardId) {
+                cell = c;
+                break;
+            }
+        const Quaternion want = Euler(cell.Rotation);
+        if (Angle(tile->transform()->localRotation(), want) <= 0.01f)
+            continue;
+        tile->RotateToSolution(cell.Rotation);
+        if (!isImmediate)
+            co_await WaitForSeconds(0.2f);
+    }
+    if (onComplete)
+        onComplete();
+}
+
+// ---- moves -----------------------------------------------------------------------------------
+
+void LevelObject::AddMoveData(BaseGrid* grid) {
+    ++moveCount;
+    if (!listMoveData.empty() && listMoveData.back().grid.Get() == grid &&
+        Game()->isRotateLastGridNotCountMove)
+        return;
+    listMoveData.emplace_back(grid);
+    ChangeMoveCount(false, 1);
+}
+
+void LevelObject::ChangeMoveCount(bool isAdd, int number) {
+    if (!IsStepGameMode())
+        return;
+    moveRemaining += isAdd ? number : -number;
+    SetTickSign(maxMove, moveRemaining);
+}
+
+bool LevelObject::IsCanUndo() const {
+    return !listMoveData.empty() && listMoveData.back().grid && !listMoveData.back().grid->isRotating;
+}
+
+void LevelObject::DoUndo() {
+    if (listMoveData.empty())
+        return;
+    const MoveData m = listMoveData.back();
+    if (m.grid)
+        m.grid->Undo();
+    listMoveData.pop_back();
+    ChangeMoveCount(true, 1);
+}
+
+// ---- sign ------------------------------------------------------------------------------------
+
+void LevelObject::CreateSign() {
+    GameObject* holder = GameObject::Find("game_mode_signs");
+    Transform* parent = holder ? holder->transform() : transform();
+    GameObject* prefab = Resources::LoadTemplate(Config()->prefabConfig.stepSignPrefab);
+    if (!prefab)
+        return;
+    GameObject* go = GameObject::Instantiate(prefab, parent);
+    auto* indicator = go->GetComponent<Indicator>();
+    sign = indicator;
+    go->SetActive(holder != nullptr && !IsNormalMode());
+    go->transform()->SetLocalEulerAngles({0, 0, -60});
+    go->transform()->SetLocalScale(Vector3(1.5f));
+}
+
+void LevelObject::SetTickSign(int max, int count) {
+    if (auto* indicator = dynamic_cast<Indicator*>(sign.Get()))
+        indicator->SetTick(max, count);
+}
+
+void LevelObject::SetSignRotation(Transform* signRotation) {
+    auto* indicator = dynamic_cast<Indicator*>(sign.Get());
+    if (!indicator || !signRotation)
+        return;
+    Transform* anim = indicator->animObject ? indicator->animObject.Get() : indicator->transform();
+    anim->SetRotation(signRotation->rotation());
+}
+
+void LevelObject::ClearHintEffect() {
+    for (const auto& g : listGrid)
+        if (g)
+            g->ClearHintEffect();
+}
+
+void LevelObject::DoWaterWave() {
+    if (!Game()->isHaveWaterWave)
+        return;
+    const WaveConfig& wave = Config()->waveConfig;
+    m_WaterWaveOffset += Time::deltaTime() * wave.speed;
+    for (const auto& g : listGridHaveWater)
+        if (g && g->water)
+            g->water->WaterWave(m_WaterWaveOffset, wave.amplitude, wave.length);
+    for (const auto& w : listWaterInBg)
+        if (w)
+            w->WaterWave(m_WaterWaveOffset, wave.amplitude, wave.length);
+}
+
+// ---- camera ----------------------------------------------------------------------------------
+
+namespace {
+std::pair<float, float> ViewportSpan(const std::vector<Ref<BaseGrid>>& tiles, const Camera& camera) {
+    float lo = std::numeric_limits<float>::max();
+    float hi = std::numeric_limits<float>::lowest();
+    for (const auto& t : tiles) {
+        if (!t)
+            continue;
+        const float x = camera.WorldToViewportPoint(t->transform()->position()).x;
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    }
+    if (lo > hi)
+        return {0.5f, 0.5f};
+    return {lo, hi};
+}
+} // namespace
+
+float LevelObject::GetCenterPos(const Camera& camera) const {
+    const auto [lo, hi] = ViewportSpan(listGrid, camera);
+    return (lo + hi) * 0.5f;
+}
+
+float LevelObject::GetLevelViewWidth(const Camera& camera) const {
+    const auto [lo, hi] = ViewportSpan(listGrid, camera);
+    return hi - lo;
+}
+
+} // namespace Kelvo

@@ -1,0 +1,100 @@
+#pragma once
+// One built board: its tiles, the tiles the water reaches, the move counters, the background pipes
+// that lead water on and off the board, and the rules that decide when the level is won or lost.
+#include "framework/BaseBehaviour.h"
+#include "platform/Platform.h"
+#include "puzzle/BaseGrid.h"
+#include "puzzle/LevelDesign.h"
+
+#include <functional>
+#include <vector>
+
+namespace Kelvo {
+
+class WaterMeshAnim;
+
+struct MoveData {
+    Ref<BaseGrid> grid;
+    MoveData() = default;
+    explicit MoveData(BaseGrid* g) : grid(g) {}
+};
+
+class LevelObject : public _BaseBehaviour, public IGridLookup {
+public:
+    // Background pipe ends this close to a tile's entry or exit feed or drain it.
+    static constexpr float kBackgroundPipeDistance = 0.05f;
+    // Long background pipes stand this far from the tile they serve.
+    static constexpr float kLongPipeOffset = 6.5f;
+
+    std::vector<Ref<BaseGrid>> listGrid;
+    int maxMove = 0;
+    int moveRemaining = 0;
+    int moveCount = 0;
+    Ref<GameObject> background;
+    Ref<Component> sign;
+    std::vector<Ref<BaseGrid>> listGridHaveWater;
+    std::vector<MoveData> listMoveData;
+    std::vector<Ref<WaterMeshAnim>> listWaterInBg;
+    std::vector<Ref<Transform>> listPipeInBg;
+    Ref<ModuleConnector> endingConnector;
+    float m_WaterWaveOffset = 0.0f;
+
+    BaseGrid* SourceGrid() const;
+    BaseGrid* FinishGrid() const;
+    Kelvo::LevelFeatures LevelFeatures() const;
+    bool IsStepGameMode() const;
+    bool IsWaterGameMode() const;
+    bool IsNormalMode() const { return !IsStepGameMode() && !IsWaterGameMode(); }
+
+    void AddGrid(BaseGrid* grid) { listGrid.emplace_back(grid); }
+    BaseGrid* GetGrid(Vector2Int id) const override;
+
+    void InitLevel();
+    void CheckConnect();
+    void SetListGridHaveWater();
+    void SetFillWater();
+    void SetDrainWater();
+    void SetWaterfall();
+    bool CheckWin() const;
+    void CheckLose();
+    void CheckGameOver();
+    void SetGameModeValue();
+
+    void CheckFillEndingConnector();
+    void DrainEndingConnector();
+    void SetEndWater();
+    void CreateMapPipe();
+    void CreateMapPipe(BaseGrid* grid, bool isStarter);
+    void SetListWaterInBg();
+    void StartFillInBg();
+
+    // Turns tiles to the solution, one by one (0.2 s apart unless immediate).
+    Routine IEAutoPlaySolve(std::vector<ScriptableObjStruct> solution, bool isImmediate,
+                            std::function<void()> onComplete);
+
+    // Moves and undo.
+    void AddMoveData(BaseGrid* grid);
+    void DoUndo();
+    void ChangeMoveCount(bool isAdd, int number);
+    const MoveData& LastMoveData() const { return listMoveData.back(); }
+    bool IsCanUndo() const;
+
+    // The game-mode sign.
+    void CreateSign();
+    void SetTickSign(int max, int count);
+    void SetSignRotation(Transform* signRotation);
+
+    void ClearHintEffect();
+    void DoWaterWave();
+
+    // Camera fitting: viewport x of the tiles' world positions.
+    float GetCenterPos(const Camera& camera) const;
+    float GetLevelViewWidth(const Camera& camera) const;
+
+    bool Contains(const std::vector<Ref<BaseGrid>>& list, const BaseGrid* grid) const;
+
+private:
+    std::vector<ModuleConnector*> BackgroundConnectors() const;
+};
+
+} // namespace Kelvo

@@ -1,0 +1,34 @@
+#pragma once
+// The interface's controller: shows the screen for the game state after each game event, and turns
+// button presses into game events, analytics events, undo and hint requests.
+#include "framework/BaseBehaviour.h"
+#include "framework/Interfaces.h"
+
+#include <string_view>
+
+namespace Kelvo {
+
+class UIController : public _BaseBehaviour,
+                     public IController,
+                     public IEventListener,
+                     public IEventAwake,
+                     public IEventStart {
+public:
+    void LocateController() override;
+    void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
+    bool IsActive() const override;
+    void BehaviourAwake() override {}
+    void BehaviourStart() override {}
+
+    void ResetUndo(int count);
+
+    // The buttons.
+    void OnClickRestart();
+    void OnClickRetry();
+    void OnClickNext();
+    void OnClickUndo();
+    void OnClickLevelWin();
+    void OnClickLevelLose();
+};
+
+} // namespace Kelvo

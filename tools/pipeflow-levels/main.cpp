@@ -1,0 +1,145 @@
+// pipeflow-levels: the designers' tool for the stored level set.
+#include "Author.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
+#include "puzzle/LevelAssetCheck.h"
+#include "puzzle/LevelLoader.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace Kelvo;
+
+constexpr const char* kUsage =
+    "usage: pipeflow-levels <command> [options]\n"
+    "\n"
+    "commands:\n"
+    "  verify [--assets DIR]       check every design, solution and the level list\n"
+    "  stats [--assets DIR]        per design: pipe count, minMove, gridSolutionCount,\n"
+    "                              gridMoveCount\n"
+    "  author-starter --out DIR    write the starter designs, their solutions and the\n"
+    "                              level list under DIR (reproducible)\n"
+    "  --help                      this text\n"
+    "\n"
+    "DIR is an assets folder (holding levels/, levelsolutions/, config/); the default\n"
+    "is $PIPEFLOW_ASSETS or the build's assets folder.\n";
+
+struct Options {
+    std::string command;
+    std::optional<std::string> assets;
+    std::optional<std::string> out;
+};
+
+std::optional<Options> ParseArguments(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto value = [&](std::optional<std::string>& into) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "pipeflow-levels: %s needs a folder\n", argv[i]);
+                return false;
+            }
+            into = argv[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.command = "help";
+        } else if (arg == "--assets") {
+            if (!value(options.assets))
+                return std::nullopt;
+        } else if (arg == "--out") {
+            if (!value(options.out))
+                return std::nullopt;
+        } else if (options.command.empty() && !arg.starts_with("-")) {
+            options.command = arg;
+        } else {
+            std::fprintf(stderr, "pipeflow-levels: unexpected argument '%s'\n", argv[i]);
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+int Verify() {
+    const auto report = LevelAssetCheck::VerifyLevelAssets();
+    for (const auto& problem : report.problems)
+        std::fprintf(stderr, "%s\n", problem.c_str());
+    if (!report.problems.empty()) {
+        std::fprintf(stderr, "verify: %zu problem(s) in %s\n", report.problems.size(),
+                     Platform::Resources::Root().c_str());
+        return 1;
+    }
+    std::printf("verify: %d designs with solutions, %d level list entries: OK\n", report.designCount,
+                report.listEntryCount);
+    return 0;
+}
+
+int Stats() {
+    std::vector<std::string> errors;
+    const ListLevelConfig& list = LoadListLevelConfig(&errors);
+    for (const auto& e : errors)
+        std::fprintf(stderr, "%s\n", e.c_str());
+    std::printf("%-5s %-16s %5s %7s %17s %13s  %-12s %5s\n", "level", "design", "pipes", "minMove",
+                "gridSolutionCount", "gridMoveCount", "mode", "steps");
+    for (std::size_t i = 0; i < list.listLevelConfig.size(); ++i) {
+        const LevelConfig& config = list.listLevelConfig[i];
+        const LevelScriptableObject& design = *config.levelData;
+        std::printf("%-5zu %-16s %5d %7d %17d %13d  %-12s %5d\n", i + 1, design.name.c_str(),
+                    design.TotalGrid(), config.minMove, config.gridSolutionCount, config.gridMoveCount,
+                    LevelLoader::GameModeName(design.LevelFeatures.GameMode), design.LevelFeatures.StepsNum);
+    }
+    return errors.empty() ? 0 : 1;
+}
+
+int AuthorStarter(const std::string& out) {
+    std::string error;
+    try {
+        if (!Tools::WriteStarterSet(out, error)) {
+            std::fprintf(stderr, "author-starter: %s\n", error.c_str());
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "author-starter: %s\n", e.what());
+        return 1;
+    }
+    std::printf("author-starter: wrote the starter set under %s\n", out.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto options = ParseArguments(argc, argv);
+    if (!options) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (options->command.empty() || options->command == "help") {
+        std::fputs(kUsage, options->command.empty() ? stderr : stdout);
+        return options->command.empty() ? 2 : 0;
+    }
+    // Problems are printed by the commands; the engine log would repeat them.
+    Platform::Debug::SetSink([](Platform::LogType, const std::string&) {});
+    if (options->assets)
+        Platform::Resources::SetRoot(*options->assets);
+
+    if (options->command == "verify")
+        return Verify();
+    if (options->command == "stats")
+        return Stats();
+    if (options->command == "author-starter") {
+        if (!options->out) {
+            std::fprintf(stderr, "pipeflow-levels: author-starter needs --out DIR\n");
+            return 2;
+        }
+        return AuthorStarter(*options->out);
+    }
+    std::fprintf(stderr, "pipeflow-levels: unknown command '%s'\n\n%s", options->command.c_str(), kUsage);
+    return 2;
+}
