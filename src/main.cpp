@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/config/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "presentation/SceneTemplates.h"
 #include "puzzle/GameConfig.h"
 #include "puzzle/TileTemplates.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
 
         Engine engine;
         TileTemplates::RegisterAll();
+        SceneTemplates::RegisterAll();
         std::vector<std::string> configErrors;
         auto config = LoadGameConfig(configErrors);
         for (const auto& e : configErrors)

@@ -101,6 +101,9 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     signRotation->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});
     gamePlay->signRotationT = signRotation->transform();
 
+    // Where the move sign of a limited-steps level stands.
+    GameObject::Create("game_mode_signs", gamePlayGo->transform());
+
     GameObject::Create("UI")->AddComponent<UIGroup>();
 
     auto* confettiGo = GameObject::Create("Confetti", cameraGo->transform());
