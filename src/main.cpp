@@ -4,6 +4,8 @@
 #include "app/Options.h"
 #include "platform/Platform.h"
 #include "platform/config/Settings.h"
+#include "platform/reflect/FieldText.h"
+#include "puzzle/Game.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "presentation/SceneTemplates.h"
 #include "puzzle/GameConfig.h"
@@ -29,6 +31,15 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::printf("pipeflow %s\n", Application::version().c_str());
         return 0;
+    }
+    // A switch that does not exist or does not take the value is refused before anything starts.
+    for (const auto& [name, value] : options.set) {
+        Game probe;
+        const std::string problem = SetFieldFromText(probe, name, value);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "pipeflow: --set %s=%s: %s\n", name.c_str(), value.c_str(), problem.c_str());
+            return 2;
+        }
     }
     try {
         for (const auto& [name, value] : options.settings)
