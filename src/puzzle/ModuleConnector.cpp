@@ -1,5 +1,6 @@
 #include "puzzle/ModuleConnector.h"
 
+#include "presentation/WaterFilling.h"
 #include "presentation/WaterMeshAnim.h"
 #include "presentation/Waterfall.h"
 
@@ -14,6 +15,7 @@ void ModuleConnector::Awake() {
     Transform* parent = transform()->parent();
     GameObject* pipe = parent ? parent->gameObject() : gameObject();
     waterMeshAnim = pipe->GetComponentInChildren<WaterMeshAnim>();
+    waterFilling = pipe->GetComponentInChildren<WaterFilling>();
 }
 
 void ModuleConnector::SetWaterState(WaterStateEnum state) {

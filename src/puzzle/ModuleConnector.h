@@ -13,6 +13,7 @@ namespace Kelvo {
 
 class BaseGrid;
 class ModuleConnector;
+class WaterFilling;
 class WaterMeshAnim;
 class Waterfall;
 
@@ -54,6 +55,8 @@ public:
     ModuleConnectorType type = ModuleConnectorType::R0;
     Ref<Waterfall> waterfall;
     Ref<WaterMeshAnim> waterMeshAnim;
+    // Optional: drives the pipe's water from animation events.
+    Ref<WaterFilling> waterFilling;
     bool debug = false;
     Ref<ModuleConnector> connectedConnector;
     bool IsValve = false;

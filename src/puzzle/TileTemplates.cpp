@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "presentation/WaterMeshAnimKinds.h"
 #include "presentation/Waterfall.h"
+#include "presentation/Watermill.h"
 #include "puzzle/CornerGrid.h"
 #include "puzzle/SpecialGrid.h"
 #include "puzzle/StraightGrid.h"
@@ -234,6 +235,15 @@ template <class Grid, class Surface> GameObject* BuildTile(const TileRecipe& til
     grid->ivyMesh = ivy;
     grid->water = AddWater<Surface>(container->transform(), tile.waterMesh(), tile.ends);
     return root;
+}
+
+// The watermill's wheel, at the tile's middle; it turns with the tile when tapped.
+void AddWheel(Transform* container) {
+    GameObject* wheel = GameObject::Create("Wheel", container);
+    wheel->transform()->SetLocalPosition(Vector3(0.0f, 2.0f * kWaterHeight, 0.0f));
+    AddRenderer(wheel, Quad("Wheel", 0.3f, 0.05f),
+                NewMaterial("Standard", "Wheel", Color{0.5f, 0.35f, 0.2f, 1.0f}));
+    wheel->AddComponent<Watermill>();
 }
 
 GameObject* BuildLongStraight() {
@@ -480,8 +490,11 @@ void RegisterAll() {
         kCornerFixed, [s = recipes[4]] { return BuildTile<CornerFixedGrid, CornerWaterMeshAnim>(s); });
     Resources::RegisterTemplate(kTeeFixed,
                                 [s = recipes[5]] { return BuildTile<TeeFixedGrid, TeeWaterMeshAnim>(s); });
-    Resources::RegisterTemplate(
-        kWatermill, [s = recipes[6]] { return BuildTile<WatermillGrid, StraightWaterMeshAnim>(s); });
+    Resources::RegisterTemplate(kWatermill, [s = recipes[6]] {
+        GameObject* root = BuildTile<WatermillGrid, StraightWaterMeshAnim>(s);
+        AddWheel(root->GetComponent<BaseGrid>()->container);
+        return root;
+    });
     Resources::RegisterTemplate(kScrew,
                                 [s = recipes[7]] { return BuildTile<ScrewGrid, StraightWaterMeshAnim>(s); });
     Resources::RegisterTemplate(kGeyser,
