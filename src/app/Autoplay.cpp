@@ -122,11 +122,12 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, std::ostre
             if (Tap(engine, t))
                 ++taps;
         for (int m = 0; m < mistakes && ui && boardRef; ++m) {
+            const Ref<BaseGrid> undone =
+                boardRef->listMoveData.empty() ? Ref<BaseGrid>() : boardRef->LastMoveData().grid;
             ui->OnClickUndo();
+            // The turn back must end before the plan's taps, or a tap on that tile is ignored.
             engine.StepFrames(1, kDt);
-            engine.StepUntil(
-                [&] { return !boardRef || boardRef->IsCanUndo() || boardRef->listMoveData.empty(); },
-                kTurnFrames, kDt);
+            engine.StepUntil([&] { return !boardRef || !undone || !undone->isRotating; }, kTurnFrames, kDt);
         }
         for (auto& [tile, n] : plan.taps)
             for (int k = 0; k < n && tile && boardRef; ++k)

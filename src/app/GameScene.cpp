@@ -55,6 +55,7 @@ std::shared_ptr<GameConfig> LoadGameConfig(std::vector<std::string>& errors) {
     ConfigFiles::Load("FixedPipeConfig", config->fixedPipeConfig, errors);
     ConfigFiles::Load("WaveConfig", config->waveConfig, errors);
     ConfigFiles::Load("LevelIntroConfig", config->levelIntroConfig, errors);
+    ConfigFiles::Load("HintConfig", config->hintConfig, errors);
     return config;
 }
 

@@ -20,6 +20,7 @@ class BaseGrid;
 class LevelObject;
 class ModuleConnector;
 class Waterfall;
+struct HintData;
 
 class GamePlayGroup : public _BaseBehaviour, public IGroup {
 public:
@@ -74,6 +75,11 @@ public:
     void SetCameraFitLevel();
     int GetMaxStepsMove() const;
     void PlaySolution();
+
+    // One hint: turns tiles of the board to the solved copy's rotation.
+    void DoHint();
+    // The first hintCount tiles of the path that are unlocked and not yet right.
+    std::vector<HintData> GetListHintData(const std::vector<BaseGrid*>& listGridSolution, int hintCount) const;
 
     // Water look.
     Waterfall* CreateWaterfall(ModuleConnector& connector);

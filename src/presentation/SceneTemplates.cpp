@@ -9,7 +9,7 @@ namespace {
 // A small board standing on a post: the count is drawn on the board.
 GameObject* BuildStepSign() {
     auto* root = GameObject::Create("StepSign");
-    auto* sign = root->AddComponent<Indicator>();
+    auto* sign = root->AddComponent<StepsIndicator>();
     auto* anim = GameObject::Create("Board", root->transform());
     anim->transform()->SetLocalPosition({0.0f, 0.6f, 0.0f});
     auto mesh = std::make_shared<Mesh>();

@@ -7,6 +7,7 @@
 #include "presentation/PresentationConfig.h"
 #include "presentation/Reskin.h"
 #include "presentation/StyleScriptableObject.h"
+#include "puzzle/HintConfig.h"
 #include "puzzle/GridConfig.h"
 #include "puzzle/ListLevelConfig.h"
 
@@ -22,6 +23,7 @@ public:
     StyleScriptableObject style;
     PrefabConfig prefabConfig;
     std::vector<Kelvo::ReskinConfig> listReskin = std::vector<Kelvo::ReskinConfig>(3);
+    HintConfig hintConfig;
     LevelIntroConfig levelIntroConfig;
     WaveConfig waveConfig;
     WaterConfig waterConfig = WaterConfig::Default();

@@ -84,6 +84,8 @@ public:
     void SetTickSign(int max, int count);
     void SetSignRotation(Transform* signRotation);
 
+    // The water path without the source and the finish tile; on the solved copy, the solution path.
+    std::vector<BaseGrid*> GetListGridToHint() const;
     void ClearHintEffect();
     void DoWaterWave();
 

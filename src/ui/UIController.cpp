@@ -9,6 +9,7 @@
 #include "puzzle/LevelObject.h"
 #include "services/ServicesController.h"
 #include "services/analytics/TrackingEvents.h"
+#include "ui/RewardButtons.h"
 #include "ui/UIGroup.h"
 
 namespace Kelvo {
@@ -42,6 +43,19 @@ void UIController::OnEventRaise(std::string_view gameEvent, const EventParam&) {
 
 void UIController::ResetUndo(int count) {
     Game()->SetUndoCount(count);
+    ShowUndoCount();
+}
+
+void UIController::ShowUndoCount() {
+    if (UIGroup* ui = UI(); ui && ui->btnUndo)
+        ui->btnUndo->SetState(Game()->undoCount);
+}
+
+void UIController::OnHintAdsDone() {
+    if (auto* services = Services())
+        services->PushEvent(TrackingEvent::RewardAdsHint());
+    if (auto* group = GamePlay())
+        group->DoHint();
 }
 
 void UIController::OnClickRestart() {
@@ -93,6 +107,7 @@ void UIController::OnClickUndo() {
     if (!game->IsInGame() || !board || !board->IsCanUndo())
         return;
     game->UseUndo();
+    ShowUndoCount();
     board->DoUndo();
     if (services)
         services->PushEvent(TrackingEvent::ClickBtnUndo());

@@ -27,8 +27,13 @@ public:
     void OnClickRetry();
     void OnClickNext();
     void OnClickUndo();
+    // The hint button's grant after a watched ad.
+    void OnHintAdsDone();
     void OnClickLevelWin();
     void OnClickLevelLose();
+
+private:
+    void ShowUndoCount();
 };
 
 } // namespace Kelvo

@@ -11,6 +11,9 @@
 
 namespace Kelvo {
 
+class ButtonFillByAds;
+class ButtonRewardAds;
+
 // The part of the rating popup the level start needs: show it and run an action when it hides.
 class IRatingPopup {
 public:
@@ -28,6 +31,8 @@ public:
     bool isHintButtonShown = false;
     bool isUndoButtonShown = false;
     IRatingPopup* popupRating = nullptr;
+    Ref<ButtonFillByAds> btnUndo;
+    Ref<ButtonRewardAds> btnHint;
 
     void LocateGroup() override;
     Screen currentScreen() const { return m_Screen; }

@@ -1,0 +1,38 @@
+#include "ui/RewardButtons.h"
+
+#include "services/ServicesController.h"
+
+namespace Kelvo {
+
+namespace {
+void SetShown(const Ref<GameObject>& obj, bool shown) {
+    if (obj)
+        obj->SetActive(shown);
+}
+} // namespace
+
+void ButtonFillByAds::SetState(int count) {
+    m_Count = count;
+    SetTextCount();
+    SetShown(addIcon, count <= 0);
+    SetShown(adsIcon, count <= 0);
+    SetShown(countObj, count > 0);
+}
+
+void ButtonRewardAds::AddEventClick(std::function<void()> onWatchAdsDone) {
+    const Ref<ButtonRewardAds> self(this);
+    btn = [self, onWatchAdsDone = std::move(onWatchAdsDone)] {
+        if (!self || self->m_IsActive)
+            return;
+        if (ServicesController* services = Services())
+            services->ShowRewardAds(onWatchAdsDone, nullptr, true);
+    };
+}
+
+void ButtonRewardAds::SetActive(bool isActive) {
+    m_IsActive = isActive;
+    SetShown(activePanel, isActive);
+    SetShown(deactivePanel, !isActive);
+}
+
+} // namespace Kelvo
