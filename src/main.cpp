@@ -5,9 +5,9 @@
 #include "platform/Platform.h"
 #include "platform/config/Settings.h"
 #include "platform/reflect/FieldText.h"
-#include "puzzle/Game.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "presentation/SceneTemplates.h"
+#include "puzzle/Game.h"
 #include "puzzle/GameConfig.h"
 #include "puzzle/TileTemplates.h"
 
@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
 
         int status = 0;
         if (options.autoplay) {
-            const AutoplaySummary s =
-                RunAutoplay(engine, *options.autoplay, options.autoplayMistakes, std::cout);
+            const AutoplaySummary s = RunAutoplay(engine, *options.autoplay, options.autoplayMistakes,
+                                                  options.autoplayWaste, std::cout);
             status = s.failed > 0 ? 1 : 0;
         } else {
             std::printf(

@@ -93,7 +93,7 @@ std::vector<BaseGrid*> MistakeTiles(LevelObject& board, int count) {
 
 } // namespace
 
-AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, std::ostream& out) {
+AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste, std::ostream& out) {
     AutoplaySummary summary;
     const auto runStart = std::chrono::steady_clock::now();
     for (int i = 0; i < levels; ++i) {
@@ -129,8 +129,13 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, std::ostre
             engine.StepFrames(1, kDt);
             engine.StepUntil([&] { return !boardRef || !undone || !undone->isRotating; }, kTurnFrames, kDt);
         }
+        // Wasted taps are not taken back: they spend the moves of a limited-steps level.
+        const std::vector<BaseGrid*> wasteTiles = MistakeTiles(*board, 1);
+        for (int w = 0; w < waste && !wasteTiles.empty() && boardRef && Pool::Get<Game>()->IsInGame(); ++w)
+            if (Tap(engine, wasteTiles.front()))
+                ++taps;
         for (auto& [tile, n] : plan.taps)
-            for (int k = 0; k < n && tile && boardRef; ++k)
+            for (int k = 0; k < n && tile && boardRef && Pool::Get<Game>()->IsInGame(); ++k)
                 if (Tap(engine, tile.Get()))
                     ++taps;
 

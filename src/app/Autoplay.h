@@ -17,6 +17,7 @@ struct AutoplaySummary {
 
 // Plays `levels` levels from the player's current one. `mistakes` wrong taps are made first in each
 // level and then taken back with the undo button.
-AutoplaySummary RunAutoplay(Platform::Engine& engine, int levels, int mistakes, std::ostream& out);
+// `waste` further wrong taps are never taken back.
+AutoplaySummary RunAutoplay(Platform::Engine& engine, int levels, int mistakes, int waste, std::ostream& out);
 
 } // namespace Kelvo

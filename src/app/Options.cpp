@@ -27,6 +27,7 @@ const char* Options::Usage() {
            "  --frames N              frames a headless run lasts (default 600)\n"
            "  --autoplay N            play N levels the way a player does, printing one JSON line each\n"
            "  --autoplay-mistakes K   make K wrong taps per level first, then undo them\n"
+           "  --autoplay-waste W      make W further wrong taps per level that are not undone\n"
            "  --set NAME=VALUE        set a game switch for this run (repeatable)\n"
            "  --setting NAME=VALUE    override a deployment setting (repeatable)\n"
            "  --version               print the version\n"
@@ -82,6 +83,9 @@ Options ParseOptions(int argc, const char* const* argv, std::string& error) {
             o.autoplay = n;
         } else if (arg == "--autoplay-mistakes") {
             if (!intValue(o.autoplayMistakes, 0))
+                return o;
+        } else if (arg == "--autoplay-waste") {
+            if (!intValue(o.autoplayWaste, 0))
                 return o;
         } else if (arg == "--set" || arg == "--setting") {
             if (!value(v))

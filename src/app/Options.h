@@ -16,6 +16,7 @@ struct Options {
     int frames = 600;            // frames a headless run lasts when it has nothing else to do
     std::optional<int> autoplay; // levels the tester's run plays
     int autoplayMistakes = 0;
+    int autoplayWaste = 0;
     std::vector<std::pair<std::string, std::string>> set;      // --set NAME=VALUE for Game switches
     std::vector<std::pair<std::string, std::string>> settings; // --setting NAME=VALUE
 
