@@ -1,5 +1,6 @@
 // pipeflow-levels: the designers' tool for the stored level set.
 #include "Author.h"
+#include "Generate.h"
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -24,7 +25,8 @@ constexpr const char* kUsage =
     "  stats [--assets DIR]        per design: pipe count, minMove, gridSolutionCount,\n"
     "                              gridMoveCount\n"
     "  author-starter --out DIR    write the starter designs, their solutions and the\n"
-    "                              level list under DIR (reproducible)\n"
+    "                              level list under DIR (reproducible)\n";
+constexpr const char* kUsageTail =
     "  --help                      this text\n"
     "\n"
     "DIR is an assets folder (holding levels/, levelsolutions/, config/); the default\n"
@@ -35,6 +37,12 @@ struct Options {
     std::optional<std::string> assets;
     std::optional<std::string> out;
 };
+
+void PrintUsage(std::FILE* to) {
+    std::fputs(kUsage, to);
+    std::fputs(Tools::kGenerateUsage, to);
+    std::fputs(kUsageTail, to);
+}
 
 std::optional<Options> ParseArguments(int argc, char** argv) {
     Options options;
@@ -115,13 +123,17 @@ int AuthorStarter(const std::string& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "generate") {
+        Platform::Debug::SetSink([](Platform::LogType, const std::string&) {});
+        return Tools::Generate(argc - 2, argv + 2);
+    }
     const auto options = ParseArguments(argc, argv);
     if (!options) {
-        std::fputs(kUsage, stderr);
+        PrintUsage(stderr);
         return 2;
     }
     if (options->command.empty() || options->command == "help") {
-        std::fputs(kUsage, options->command.empty() ? stderr : stdout);
+        PrintUsage(options->command.empty() ? stderr : stdout);
         return options->command.empty() ? 2 : 0;
     }
     // Problems are printed by the commands; the engine log would repeat them.
@@ -140,6 +152,7 @@ int main(int argc, char** argv) {
         }
         return AuthorStarter(*options->out);
     }
-    std::fprintf(stderr, "pipeflow-levels: unknown command '%s'\n\n%s", options->command.c_str(), kUsage);
+    std::fprintf(stderr, "pipeflow-levels: unknown command '%s'\n\n", options->command.c_str());
+    PrintUsage(stderr);
     return 2;
 }

@@ -1,0 +1,64 @@
+#pragma once
+// The vertices of a path search and the finished path laid from the source to the finish of a design.
+#include "platform/engine/Math.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Kelvo {
+
+class Path;
+
+// One non-empty design cell. Owned by its GridGraph; paths and neighbours point at it.
+class TileVertex {
+public:
+    static constexpr Platform::Color COLOR_NORMAL{1, 1, 1, 1};
+    static constexpr Platform::Color COLOR_SOURCE{0, 1, 0, 1};
+    static constexpr Platform::Color COLOR_TARGET{0, 0, 1, 1};
+    static constexpr Platform::Color COLOR_PATH{1, 0, 1, 1};
+
+    Platform::Vector2Int gridPos;
+    std::vector<TileVertex*> listNeighbor;
+    bool isVisit = false;
+    bool isCheckConnect = false;
+    TileVertex* prePathTile = nullptr;
+    // Debug marker state; nothing draws it.
+    Platform::Color color = COLOR_NORMAL;
+    std::string numberText;
+
+    explicit TileVertex(Platform::Vector2Int pos) : gridPos(pos) {}
+
+    // Asked of the vertex a second path has just left: would it join all four sides with `prePath`?
+    bool IsCrossTile(const std::vector<TileVertex*>& tempPath, const Path* prePath) const;
+
+    void SetNormal();
+    void SetColor(Platform::Color c) { color = c; }
+    void SetNumber(int number, const std::string& suffix);
+};
+
+class Path {
+public:
+    std::vector<TileVertex*> listTile;
+    TileVertex* source = nullptr;
+    TileVertex* target = nullptr;
+    TileVertex* sourceOut = nullptr;
+    TileVertex* targetIn = nullptr;
+    std::string name;
+    std::string nameSuffix;
+    std::map<std::pair<int, int>, TileVertex*> dictTile;
+
+    // Takes a copy of `list` (at least two vertices) whose predecessor links are already set.
+    void SetPath(const std::vector<TileVertex*>& list);
+    TileVertex* Find(Platform::Vector2Int pos) const;
+    // [predecessor, successor] of the inner vertex at `pos`; empty for the ends or a position off the
+    // path. The buffer is reused by the next call.
+    const std::vector<TileVertex*>& GetListTileConnect(Platform::Vector2Int pos);
+    void Show();
+
+private:
+    std::vector<TileVertex*> m_ListTileConnect;
+};
+
+} // namespace Kelvo

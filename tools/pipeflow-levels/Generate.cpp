@@ -1,0 +1,117 @@
+#include "Generate.h"
+
+#include "generation/RandomLevelMaker.h"
+#include "persistence/JsonFields.h"
+#include "puzzle/LevelLoader.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace Kelvo::Tools {
+
+const char* const kGenerateUsage =
+    "  generate --design FILE --level N [--single-path] [--min-path-ratio R]\n"
+    "           [--shuffle-ratio R] [--opposite N] [--limit-try N]\n"
+    "                              one generated level of the design in FILE, printed as\n"
+    "                              {\"solution\": [cells], \"data\": [cells], \"minMove\": n}\n";
+
+namespace {
+
+template <class T> bool ParseNumber(std::string_view text, T& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+JsonTree Cells(const std::vector<ScriptableObjStruct>& cells) {
+    JsonTree list = JsonTree::array();
+    for (const auto& c : cells)
+        list.push_back(JsonFields::ToTree(c));
+    return list;
+}
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "generate: %s\n", message.c_str());
+    return 2;
+}
+
+} // namespace
+
+int Generate(int argc, char** argv) {
+    std::optional<std::string> designFile;
+    std::optional<int> level;
+    // A tool run must repeat exactly, so the level number is always the seed.
+    AutoLevelDesign settings;
+    settings.isRenewLevel = false;
+    int limitTry = GridGraph::kDefaultLimitTryNumber;
+
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--single-path") {
+            settings.isSinglePath = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return Fail(std::string(arg) + " needs a value");
+        const std::string_view value = argv[++i];
+        bool ok = true;
+        if (arg == "--design")
+            designFile = std::string(value);
+        else if (arg == "--level")
+            ok = ParseNumber(value, level.emplace());
+        else if (arg == "--min-path-ratio")
+            ok = ParseNumber(value, settings.minPathRatio);
+        else if (arg == "--shuffle-ratio")
+            ok = ParseNumber(value, settings.shuffleRatio);
+        else if (arg == "--opposite")
+            ok = ParseNumber(value, settings.oppositeNumber);
+        else if (arg == "--limit-try")
+            ok = ParseNumber(value, limitTry);
+        else
+            return Fail("unexpected argument '" + std::string(arg) + "'");
+        if (!ok)
+            return Fail("bad value '" + std::string(value) + "' for " + std::string(arg));
+    }
+    if (!designFile || !level)
+        return Fail("needs --design FILE and --level N");
+
+    std::ifstream in(*designFile, std::ios::binary);
+    if (!in)
+        return Fail("cannot read " + *designFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    LevelLoader::Errors errors;
+    const auto design = LevelLoader::ParseLevelDesign(text.str(), *designFile, errors);
+    if (!design) {
+        for (const auto& e : errors)
+            std::fprintf(stderr, "%s\n", e.c_str());
+        return 1;
+    }
+    RandomLevelMaker maker;
+    maker.firstGraph.limitTryNumber = limitTry;
+    maker.secondGraph.limitTryNumber = limitTry;
+    std::optional<RandomLevel> made;
+    try {
+        made = maker.MakeRandomLevel(*design, *level, settings, AutoLevelConfig{});
+    } catch (const std::invalid_argument& e) {
+        return Fail(e.what());
+    }
+    if (!made) {
+        std::fprintf(stderr, "generate: %s cannot be generated; the stored design is played\n",
+                     designFile->c_str());
+        return 1;
+    }
+    JsonTree out = JsonTree::object();
+    out["solution"] = Cells(made->randomLevelSolution);
+    out["data"] = Cells(made->randomLevelData);
+    out["minMove"] = made->randomLevelMinMove;
+    std::printf("%s\n", out.dump().c_str());
+    return 0;
+}
+
+} // namespace Kelvo::Tools
