@@ -1,0 +1,163 @@
+// Level cost on the shipped designs: building a level (board, tiles, solved copy, fixed tiles,
+// orientation and camera fit) and one frame of game logic while water runs through the board.
+#include "app/GameScene.h"
+#include "app/Options.h"
+#include "framework/BaseBehaviour.h"
+#include "framework/Controllers.h"
+#include "framework/EventController.h"
+#include "framework/ModuleController.h"
+#include "framework/Pool.h"
+#include "generation/GamePlayGroup.h"
+#include "persistence/PlayerSecret.h"
+#include "platform/Platform.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "presentation/CameraHelper.h"
+#include "presentation/SceneTemplates.h"
+#include "puzzle/BaseGrid.h"
+#include "puzzle/GameConfig.h"
+#include "puzzle/GameHelper.h"
+#include "puzzle/LevelObject.h"
+#include "puzzle/TileTemplates.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Kelvo;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+void ResetStatics() {
+    EventController::ResetStatics();
+    _KelvoModules::ModuleController::ResetStatics();
+    Controllers::Clear();
+    Pool::ClearAll();
+    BaseBehaviour::ClearFindDictionary();
+    CameraHelper::SetMainCam(nullptr);
+}
+
+// The game scene on the shipped configuration, started, with logging silenced.
+class GameRun {
+public:
+    GameRun() {
+        ResetStatics();
+        Debug::SetSink([](LogType, const std::string&) {});
+        PlayerPrefs::SetStore(SettingsStore::InMemory());
+        m_Engine = std::make_unique<Engine>();
+        TileTemplates::RegisterAll();
+        SceneTemplates::RegisterAll();
+        std::vector<std::string> errors;
+        auto config = LoadGameConfig(errors);
+        m_Engine->world().LoadScene("Game", [&] { BuildGameScene(Options{}, config); });
+        m_Engine->Step(kDt);
+    }
+    ~GameRun() {
+        m_Engine.reset();
+        ResetStatics();
+        PlayerPrefs::Close();
+        Debug::ResetSink();
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    Engine& engine() { return *m_Engine; }
+    GamePlayGroup& group() { return *Pool::Get<GamePlayGroup>(); }
+
+    // The level number whose design has the most (or fewest) pipes.
+    int LevelByPipes(bool largest) {
+        const ListLevelConfig& list = Pool::Get<GameConfig>()->levelConfig;
+        int best = 1;
+        int bestPipes = -1;
+        for (int level = 1; level <= static_cast<int>(list.listLevelConfig.size()); ++level) {
+            const int pipes = list.GetLevelConfig(level).levelData->TotalGrid();
+            if (bestPipes < 0 || (largest ? pipes > bestPipes : pipes < bestPipes)) {
+                best = level;
+                bestPipes = pipes;
+            }
+        }
+        return best;
+    }
+
+    // The old level gone (destroyed at the end of a frame), ready to build `level`.
+    void ClearFor(int level) {
+        group().ClearOldLevel();
+        m_Engine->Step(kDt);
+        Pool::Get<PlayerSecret>()->level = level;
+    }
+
+    void Build() {
+        group().CreateLevel();
+        group().RotateLevel();
+    }
+
+    // Every tile of the solution path turned into place but the last one that needs a turn, so the
+    // water runs most of the way and the level stays open.
+    void SolveAllButOne() {
+        LevelObject& board = *group().curLevelObj;
+        LevelObject& solved = *group().levelSolution;
+        std::vector<ScriptableObjStruct> cells = group().LevelSolution();
+        BaseGrid* heldBack = nullptr;
+        for (const auto& s : solved.listGridHaveWater) {
+            BaseGrid* tile = board.GetGrid(s->boardId);
+            if (tile && GameHelper::GetTapCount(tile->shapeType, tile->transform()->localEulerAngles().y,
+                                                s->transform()->localEulerAngles().y) > 0)
+                heldBack = tile;
+        }
+        for (ScriptableObjStruct& cell : cells)
+            if (heldBack && cell.BoardId() == heldBack->boardId)
+                cell.Rotation = heldBack->transform()->localEulerAngles();
+        board.StartCoroutine(board.IEAutoPlaySolve(cells, true, {}));
+    }
+
+private:
+    std::unique_ptr<Engine> m_Engine;
+};
+
+void Label(benchmark::State& state, GameRun& run) {
+    const LevelScriptableObject& design = run.group().LevelData();
+    state.SetLabel(design.name + ", " + std::to_string(design.TotalGrid()) + " pipes");
+}
+
+void BM_CreateLevel(benchmark::State& state, bool largest) {
+    GameRun run;
+    const int level = run.LevelByPipes(largest);
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.ClearFor(level);
+        state.ResumeTiming();
+        run.Build();
+    }
+    Label(state, run);
+}
+BENCHMARK_CAPTURE(BM_CreateLevel, largest, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CreateLevel, smallest, false)->Unit(benchmark::kMicrosecond);
+
+// Water keeps moving for the whole of each 4-second stretch on the largest design.
+void BM_FrameWhileWaterFlows(benchmark::State& state) {
+    constexpr int kStretch = 240;
+    GameRun run;
+    const int level = run.LevelByPipes(true);
+    int frame = kStretch;
+    for (auto _ : state) {
+        if (frame == kStretch) {
+            state.PauseTiming();
+            run.ClearFor(level);
+            run.Build();
+            run.SolveAllButOne();
+            frame = 0;
+            state.ResumeTiming();
+        }
+        run.engine().Step(kDt);
+        ++frame;
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    Label(state, run);
+}
+BENCHMARK(BM_FrameWhileWaterFlows)->Unit(benchmark::kMicrosecond);
+
+} // namespace
