@@ -5,7 +5,7 @@
 #include "presentation/Waterfall.h"
 #include "presentation/Watermill.h"
 #include "puzzle/CornerGrid.h"
-#include "puzzle/SpecialGrid.h"
+#include "puzzle/OneEndedGrids.h"
 #include "puzzle/StraightGrid.h"
 #include "puzzle/TeeGrid.h"
 
