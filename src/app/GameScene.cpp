@@ -56,6 +56,7 @@ std::shared_ptr<GameConfig> LoadGameConfig(std::vector<std::string>& errors) {
     ConfigFiles::Load("WaveConfig", config->waveConfig, errors);
     ConfigFiles::Load("LevelIntroConfig", config->levelIntroConfig, errors);
     ConfigFiles::Load("HintConfig", config->hintConfig, errors);
+    ConfigFiles::Load("AutoLevelSheetConfig", config->autoLevelSheet, errors);
     return config;
 }
 

@@ -3,6 +3,8 @@
 #include "framework/EventController.h"
 #include "framework/EventList.h"
 #include "framework/Pool.h"
+#include "generation/AutoLevelDesign.h"
+#include "generation/RandomLevelMaker.h"
 #include "generation/RandomPro.h"
 #include "persistence/PlayerSecret.h"
 #include "presentation/ConfettiGroup.h"
@@ -222,6 +224,15 @@ void GamePlayGroup::CreateLevel() {
     SetLevelConfig();
     CreateLevelObject();
     CreateWaterMat();
+    if (Game()->isAutoLevel && Config()->autoLevelSheet.GetStage(PlayerData()->level)) {
+        RandomLevelMaker maker;
+        if (auto made = maker.MakeRandomLevel(LevelData(), PlayerData()->level, *Pool::Get<AutoLevelDesign>(),
+                                              Config()->autoLevel)) {
+            randomLevelSolution = std::move(made->randomLevelSolution);
+            randomLevelData = std::move(made->randomLevelData);
+            randomLevelMinMove = made->randomLevelMinMove;
+        }
+    }
     CreateGrid();
     curLevelObj->InitLevel();
     CreateLevelSolution();
@@ -236,9 +247,27 @@ void GamePlayGroup::CreateLevel() {
 }
 
 void GamePlayGroup::SetLevelConfig() {
-    // Generated levels copy their stage into the generation settings first; stored levels and the
-    // generated ones both rest on the level list's entry.
-    curLevelConfig = &Config()->levelConfig.GetLevelConfig(PlayerData()->level);
+    const int level = PlayerData()->level;
+    GameConfig* config = Config();
+    if (Game()->isAutoLevel) {
+        if (const auto stage = config->autoLevelSheet.GetStage(level)) {
+            AutoLevelDesign& design = *Pool::Get<AutoLevelDesign>();
+            design.minPathRatio = static_cast<float>(stage->pipeWinRatio) / 100.0f;
+            design.shuffleRatio = static_cast<float>(stage->wrongPipeWinRatio) / 100.0f;
+            design.maxMoveRatio = stage->limitMove;
+            design.oppositeNumber = stage->pathComplex;
+            design.isSinglePath = stage->pathType == "Single";
+            design.isRenewLevel = false;
+        }
+        // The stage's own template choice is only requested: it may log and fail, and the board
+        // still rests on the level list's entry below.
+        try {
+            (void)config->autoLevelSheet.GetLevelConfig(level, config->levelConfig);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("Stage template choice failed: ") + e.what());
+        }
+    }
+    curLevelConfig = &config->levelConfig.GetLevelConfig(level);
 }
 
 void GamePlayGroup::CreateLevelObject() {
@@ -388,6 +417,8 @@ void GamePlayGroup::SetCameraFitLevel() {
 int GamePlayGroup::GetMaxStepsMove() const {
     if (!curLevelConfig)
         return 0;
+    if (IsGeneratedLevel())
+        return Kelvo::GetMaxStepsMove(Pool::Get<AutoLevelDesign>()->maxMoveRatio, randomLevelMinMove);
     return curLevelConfig->GetMaxStepsMove();
 }
 

@@ -2,6 +2,8 @@
 // The configuration record that holds every configuration asset of the game. Later assets join it
 // as their subsystems arrive.
 #include "framework/Empty.h"
+#include "generation/AutoLevelConfig.h"
+#include "generation/AutoLevelSheetConfig.h"
 #include "generation/FixedPipeConfig.h"
 #include "presentation/LevelIntroConfig.h"
 #include "presentation/PresentationConfig.h"
@@ -25,6 +27,8 @@ public:
     std::vector<Kelvo::ReskinConfig> listReskin = std::vector<Kelvo::ReskinConfig>(3);
     HintConfig hintConfig;
     LevelIntroConfig levelIntroConfig;
+    AutoLevelConfig autoLevel;
+    AutoLevelSheetConfig autoLevelSheet;
     WaveConfig waveConfig;
     WaterConfig waterConfig = WaterConfig::Default();
     FixedPipeConfig fixedPipeConfig;
