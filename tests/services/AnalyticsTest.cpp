@@ -53,9 +53,13 @@ TEST_F(AnalyticsTest, NimbraKeepsEventsAndPropertiesUntilItsSdkIsReady) {
     nimbra.SetUserProperty("AB_Version", "test_v1");
     nimbra.SetUserProperty("AB_Version", "test_v2");
     EXPECT_EQ(log.Count("Push Nimbra Event Failed: first"), 1);
-    nimbra.PushCachedEvents(); // not ready: everything goes back into the cache
+    // Not ready: everything stays cached, and asking again does not log the events again (the hub
+    // asks before every event, so a re-log would grow with the square of the events sent).
+    for (int i = 0; i < 5; ++i)
+        nimbra.PushCachedEvents();
     EXPECT_EQ(nimbra.CachedEventCount(), 2u);
     EXPECT_TRUE(sdk.events.empty());
+    EXPECT_EQ(log.Count("Push Nimbra Event Failed: first"), 1);
 
     setUp.ready = true;
     nimbra.PushCachedEvents();

@@ -71,6 +71,10 @@ void NimbraAnalyticModule::PushEvent(const std::string& eventName, float value, 
 void NimbraAnalyticModule::PushCachedEvents() {
     if (IsDisable())
         return;
+    // Re-pushing to an SDK that is not ready only puts every event back and logs it again; since the
+    // hub asks before every event, that would grow the log with the square of the events sent.
+    if (!m_NimbraSDK.IsReady())
+        return;
     if (!m_ListCachedEvents.empty()) {
         Debug::Log("Push Nimbra Cached Events: " + std::to_string(m_ListCachedEvents.size()));
         const auto events = std::move(m_ListCachedEvents);
