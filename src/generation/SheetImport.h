@@ -4,6 +4,7 @@
 #include "persistence/JsonFields.h"
 #include "platform/reflect/Fields.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <functional>
@@ -108,6 +109,10 @@ template <Platform::HasFields E> std::vector<E> ParseRows(const Rows& rows) {
     }
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const auto& row = rows[r];
+        // A line with nothing on it (a sheet export ends with a line break) is a blank row, not a
+        // short one.
+        if (std::all_of(row.begin(), row.end(), [](const std::string& cell) { return IsBlank(cell); }))
+            continue;
         E record{};
         bool blank = true;
         for (std::size_t c = 0; c < fieldOfColumn.size(); ++c) {

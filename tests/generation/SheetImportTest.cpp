@@ -77,6 +77,9 @@ TEST(SheetImport, BlankRowsAreSkippedAndShortRowsRefused) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].count, 5);
     EXPECT_THROW(SheetImport::ParseRows<Record>({{"note", "count"}, {"x"}}), std::invalid_argument);
+    // The empty line after an export's last line break is blank, not short.
+    const auto rows = SheetImport::ParseCsv("note,count\nx,3\n", false);
+    EXPECT_EQ(SheetImport::ParseRows<Record>(rows).size(), 1u);
 }
 
 TEST(SheetImport, CsvTextKeepsQuotedBreaksAndCommasInTheirCell) {

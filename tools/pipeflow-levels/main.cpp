@@ -1,6 +1,7 @@
 // pipeflow-levels: the designers' tool for the stored level set.
 #include "Author.h"
 #include "Generate.h"
+#include "ImportStages.h"
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -24,6 +25,8 @@ constexpr const char* kUsage =
     "  verify [--assets DIR]       check every design, solution and the level list\n"
     "  stats [--assets DIR]        per design: pipe count, minMove, gridSolutionCount,\n"
     "                              gridMoveCount\n"
+    "  import-stages (--csv FILE | --sheet [URL]) [--skip-first-line] [--assets DIR] [--out FILE]\n"
+    "                              replace the stage table with a spreadsheet's rows\n"
     "  author-starter --out DIR    write the starter designs, their solutions and the\n"
     "                              level list under DIR (reproducible)\n";
 constexpr const char* kUsageTail =
@@ -123,6 +126,10 @@ int AuthorStarter(const std::string& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "import-stages") {
+        Platform::Debug::SetSink([](Platform::LogType, const std::string&) {});
+        return Tools::ImportStages(argc - 2, argv + 2);
+    }
     if (argc > 1 && std::string_view(argv[1]) == "generate") {
         Platform::Debug::SetSink([](Platform::LogType, const std::string&) {});
         return Tools::Generate(argc - 2, argv + 2);

@@ -1,0 +1,140 @@
+#include "ImportStages.h"
+
+#include "app/ConfigFiles.h"
+#include "generation/AutoLevelSheetConfig.h"
+#include "generation/SheetFetch.h"
+#include "generation/SheetImport.h"
+#include "platform/Platform.h"
+#include "platform/config/Settings.h"
+#include "platform/net/Http.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace Kelvo::Tools {
+namespace {
+
+std::optional<SheetImport::Rows> FetchSheet(const std::string& sheetUrl, bool skipFirstLine) {
+    const std::string prefix =
+        Platform::Settings::GetString("sheets.documentPrefix", "https://docs.google.com/spreadsheets/d/");
+    const std::string service =
+        Platform::Settings::GetString("sheets.serviceUrl", "https://sheets.kelvo.example/sheet");
+    // The access token is a secret: it has no built-in value and is never printed.
+    const std::string token = Platform::Settings::GetString("sheets.token", "");
+    if (token.empty()) {
+        std::fprintf(stderr,
+                     "import-stages: no access token for the sheet service (setting sheets.token, e.g. "
+                     "PIPEFLOW_SETTING_SHEETS_TOKEN)\n");
+        return std::nullopt;
+    }
+    const auto address = SheetFetch::ExportAddress(sheetUrl, prefix);
+    if (!address) {
+        std::fprintf(stderr, "import-stages: '%s' is not a spreadsheet address\n", sheetUrl.c_str());
+        return std::nullopt;
+    }
+    std::optional<Platform::HttpResponse> answer;
+    Platform::Http::PostJson(service, SheetFetch::RequestBody(token, *address),
+                             [&](const Platform::HttpResponse& r) { answer = r; });
+    Platform::Http::WaitAll(60.0);
+    if (!answer) {
+        std::fprintf(stderr, "import-stages: the sheet service did not answer\n");
+        return std::nullopt;
+    }
+    if (!answer->ok) {
+        std::fprintf(stderr, "import-stages: the sheet service failed: %s\n", answer->error.c_str());
+        return std::nullopt;
+    }
+    std::string error;
+    auto rows = SheetFetch::ParseReply(answer->body, skipFirstLine, error);
+    if (!rows)
+        std::fprintf(stderr, "import-stages: %s\n", error.c_str());
+    return rows;
+}
+
+} // namespace
+
+int ImportStages(int argc, char** argv) {
+    std::optional<std::string> csv;
+    std::optional<std::string> sheet;
+    bool fromSheet = false;
+    bool skipFirstLine = false;
+    std::optional<std::string> out;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0;
+        if (arg == "--csv" && hasValue) {
+            csv = argv[++i];
+        } else if (arg == "--sheet") {
+            fromSheet = true;
+            if (hasValue)
+                sheet = argv[++i];
+        } else if (arg == "--skip-first-line") {
+            skipFirstLine = true;
+        } else if (arg == "--assets" && hasValue) {
+            Platform::Resources::SetRoot(argv[++i]);
+        } else if (arg == "--out" && hasValue) {
+            out = argv[++i];
+        } else {
+            std::fprintf(stderr, "import-stages: unexpected argument '%s'\n", argv[i]);
+            return 2;
+        }
+    }
+    if (csv.has_value() == fromSheet) {
+        std::fprintf(stderr, "import-stages: give either --csv FILE or --sheet [URL]\n");
+        return 2;
+    }
+
+    AutoLevelSheetConfig asset;
+    std::vector<std::string> errors;
+    ConfigFiles::Load("AutoLevelSheetConfig", asset, errors);
+    for (const auto& e : errors)
+        std::fprintf(stderr, "import-stages: %s\n", e.c_str());
+    if (!errors.empty())
+        return 1;
+
+    std::optional<SheetImport::Rows> rows;
+    if (csv) {
+        std::ifstream in(*csv, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "import-stages: cannot read %s\n", csv->c_str());
+            return 1;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        rows = SheetImport::ParseCsv(text.str(), skipFirstLine);
+    } else {
+        const std::string url = sheet ? *sheet : asset.sheetURL;
+        if (url.empty()) {
+            std::fprintf(stderr, "import-stages: no sheet address given and the stage table names none\n");
+            return 2;
+        }
+        rows = FetchSheet(url, skipFirstLine);
+    }
+    if (!rows)
+        return 1;
+
+    const std::size_t before = asset.listStage.size();
+    try {
+        SheetImport::ParseCSVToScriptableObject(*rows, asset);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "import-stages: %s\n", e.what());
+        return 1;
+    }
+    const std::string path = out ? *out : Platform::Resources::FullPath("config/AutoLevelSheetConfig");
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        std::fprintf(stderr, "import-stages: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    file << JsonFields::ToTree(asset).dump(4) << "\n";
+    std::printf("import-stages: %zu stages (was %zu) written to %s\n", asset.listStage.size(), before,
+                path.c_str());
+    return 0;
+}
+
+} // namespace Kelvo::Tools
