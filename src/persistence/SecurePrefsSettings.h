@@ -13,6 +13,10 @@ struct SecurePrefsSettings {
     // Derives the AES key and IV of the entry values.
     std::string valuePassPhrase = "Pipeflow/entry-values/Tr8wXb3m";
     std::array<std::uint8_t, 8> salt = {0x3a, 0x91, 0x5c, 0xe2, 0x07, 0xb4, 0x68, 0xdf};
+
+    // The built-in values with the deployment settings securePrefs.keyPassPhrase,
+    // securePrefs.valuePassPhrase and securePrefs.salt (16 hexadecimal digits) over them.
+    static SecurePrefsSettings FromSettings();
 };
 
 } // namespace Kelvo

@@ -29,27 +29,6 @@ bool IsBlank(const std::string& s) {
     return s.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
-// The encrypting store's secrets are deployment settings over the built-in ones.
-SecurePrefsSettings SecurePrefsFromSettings() {
-    SecurePrefsSettings s;
-    s.keyPassPhrase = Platform::Settings::GetString("securePrefs.keyPassPhrase", s.keyPassPhrase);
-    s.valuePassPhrase = Platform::Settings::GetString("securePrefs.valuePassPhrase", s.valuePassPhrase);
-    if (const auto hex = Platform::Settings::Find("securePrefs.salt")) {
-        decltype(s.salt) salt{};
-        bool ok = hex->size() == salt.size() * 2;
-        for (std::size_t i = 0; ok && i < salt.size(); ++i) {
-            const char* begin = hex->data() + 2 * i;
-            const auto [end, ec] = std::from_chars(begin, begin + 2, salt[i], 16);
-            ok = ec == std::errc() && end == begin + 2;
-        }
-        if (ok)
-            s.salt = salt;
-        else
-            Debug::LogError("securePrefs.salt must be 16 hexadecimal digits; the built-in salt is used");
-    }
-    return s;
-}
-
 std::string SupportMail() {
     return Platform::Settings::GetString("services.supportMail", "support@kelvo.example");
 }
@@ -89,7 +68,7 @@ void ServicesController::InitBindingInjection() {
     m_Time = std::make_unique<TimeModule>();
     m_DataNormal = std::make_unique<PlayerPrefsModule>(*m_Json);
     // The development environment's own encrypting store is the same one here.
-    m_DataSecure = std::make_unique<SecurePlayerPrefsModule>(*m_Json, SecurePrefsFromSettings());
+    m_DataSecure = std::make_unique<SecurePlayerPrefsModule>(*m_Json, SecurePrefsSettings::FromSettings());
     m_Location = std::make_unique<UserLocationIP>(*this, *m_Json);
     m_TimeServer = std::make_unique<TimeServerModule>(*this, *m_Json);
     m_EventCount = std::make_unique<EventCountModule>(*m_DataNormal);
