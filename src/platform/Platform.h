@@ -2,6 +2,7 @@
 // Everything game code needs from the engine, brought into the game's namespace.
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
+#include "platform/engine/Canvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"

@@ -1,5 +1,7 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/engine/Canvas.h"
+
 #include "platform/engine/Audio.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
@@ -21,7 +23,7 @@ Engine* g_Current = nullptr;
 Engine::Engine(EngineOptions options)
     : m_Tweens(std::make_unique<TweenManager>()), m_Renderer(std::make_unique<NullRenderBackend>()),
       m_Input(std::make_unique<NullInputBackend>()), m_Audio(std::make_unique<NullAudioBackend>()),
-      m_Ui(std::make_unique<NullUiLayer>()), m_Previous(g_Current) {
+      m_Ui(std::make_unique<CanvasUiLayer>()), m_Previous(g_Current) {
     g_Current = this;
     Time::Reset();
     Screen::SetSize(options.screenWidth, options.screenHeight);

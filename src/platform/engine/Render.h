@@ -83,6 +83,17 @@ public:
     std::shared_ptr<Mesh> mesh;
 };
 
+// Text laid flat in the object's local xz plane, facing +y and read with +z up (the top-down
+// camera's view), centred on the object.
+class TextMesh final : public Component {
+public:
+    std::string text;
+    float characterSize = 0.5f; // world height of one line
+    Color color{0.1f, 0.1f, 0.1f, 1.0f};
+    bool bold = true;
+    int sortingOrder = 10;
+};
+
 class Camera final : public Component {
 public:
     bool orthographic = true;
