@@ -9,6 +9,8 @@
 #include "puzzle/Game.h"
 #include "puzzle/GameHelper.h"
 #include "puzzle/LevelObject.h"
+#include "ui/RewardButtons.h"
+#include "ui/ScreenUI.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"
 
@@ -46,6 +48,31 @@ bool Tap(Engine& engine, BaseGrid* tile) {
     // The press lands on the next frame; then the turn runs to its end.
     engine.StepFrames(2, kDt);
     return engine.StepUntil([&] { return !ref || !ref->isRotating; }, kTurnFrames, kDt);
+}
+
+// Waits until the button can take a press where a player would touch it, then taps it there.
+bool TapButton(Engine& engine, Button* button) {
+    auto* input = dynamic_cast<NullInputBackend*>(&engine.input());
+    if (!button || !input)
+        return false;
+    const Ref<Button> ref(button);
+    const auto reachable = [&] {
+        if (!ref || !ref->IsInteractable())
+            return false;
+        auto* rect = ref->GetComponent<RectTransform>();
+        if (!rect)
+            return false;
+        Graphic* hit = CanvasUiLayer::HitTest(engine.world(), rect->ScreenRect().center());
+        for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+            if (t == ref->transform())
+                return true;
+        return false;
+    };
+    if (!engine.StepUntil(reachable, kTurnFrames, kDt))
+        return false;
+    input->InjectTap(ref->GetComponent<RectTransform>()->ScreenRect().center());
+    engine.StepFrames(2, kDt);
+    return true;
 }
 
 struct Plan {
@@ -117,14 +144,15 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
         Plan plan = MakePlan(*board, *group->levelSolution);
         int taps = 0;
         // Wrong taps first, taken back with the undo button.
-        auto* ui = Controllers::Get<UIController>();
+        UIGroup* uiGroup = Pool::Get<UIGroup>();
+        ButtonFillByAds* undoButton = uiGroup ? uiGroup->btnUndo() : nullptr;
         for (BaseGrid* t : MistakeTiles(*board, mistakes))
             if (Tap(engine, t))
                 ++taps;
-        for (int m = 0; m < mistakes && ui && boardRef; ++m) {
+        for (int m = 0; m < mistakes && undoButton && boardRef; ++m) {
             const Ref<BaseGrid> undone =
                 boardRef->listMoveData.empty() ? Ref<BaseGrid>() : boardRef->LastMoveData().grid;
-            ui->OnClickUndo();
+            TapButton(engine, undoButton->btn.Get());
             // The turn back must end before the plan's taps, or a tap on that tile is ignored.
             engine.StepFrames(1, kDt);
             engine.StepUntil([&] { return !boardRef || !undone || !undone->isRotating; }, kTurnFrames, kDt);
@@ -139,7 +167,6 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
                 if (Tap(engine, tile.Get()))
                     ++taps;
 
-        UIGroup* uiGroup = Pool::Get<UIGroup>();
         const auto ended = [&] {
             const auto s = uiGroup ? uiGroup->currentScreen() : UIGroup::Screen::None;
             return s == UIGroup::Screen::LevelWin || s == UIGroup::Screen::LevelWinCloud ||
@@ -165,13 +192,21 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
             ++summary.lost;
         else
             ++summary.failed;
-        if (!done || !ui)
+        if (!done || !uiGroup)
             break;
         // Next (or try again) goes through the between-levels step to a new level.
-        if (result == "win")
-            ui->OnClickNext();
+        Button* way = nullptr;
+        if (result == "lose")
+            way = uiGroup->screenLevelLose ? uiGroup->screenLevelLose->btnRetry.Get() : nullptr;
+        else if (uiGroup->currentScreen() == UIGroup::Screen::LevelWinCloud)
+            way = uiGroup->screenLevelWinCloud ? uiGroup->screenLevelWinCloud->btnNext.Get() : nullptr;
         else
-            ui->OnClickRetry();
+            way = uiGroup->screenLevelWin ? uiGroup->screenLevelWin->btnNext.Get() : nullptr;
+        if (!TapButton(engine, way)) {
+            out << R"({"problem":"the button to go on cannot be pressed"})" << std::endl;
+            ++summary.failed;
+            break;
+        }
         engine.StepUntil([&] { return !boardRef; }, kLevelBuildFrames, kDt);
     }
     nlohmann::ordered_json total;

@@ -17,6 +17,7 @@
 #include "puzzle/LevelObject.h"
 #include "services/ServicesController.h"
 #include "services/ads/AdsController.h"
+#include "ui/InterfaceBuilder.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"
 
@@ -106,7 +107,7 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     // Where the move sign of a limited-steps level stands.
     GameObject::Create("game_mode_signs", gamePlayGo->transform());
 
-    GameObject::Create("UI")->AddComponent<UIGroup>();
+    BuildInterface();
 
     auto* confettiGo = GameObject::Create("Confetti", cameraGo->transform());
     confettiGo->AddComponent<ConfettiGroup>();

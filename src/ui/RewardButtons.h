@@ -10,27 +10,29 @@
 
 namespace Kelvo {
 
+// The button on the object (added when the object has none).
+Button* OwnButton(Component& owner, Ref<Button>& btn);
+
 class ButtonFillByAds : public _BaseBehaviour {
 public:
-    std::function<void()> btn; // the click listener
+    Ref<Button> btn;
     Ref<GameObject> addIcon;
     Ref<GameObject> adsIcon;
     Ref<GameObject> countObj;
-    std::string txtCount;
+    Ref<Text> txtCount;
     int m_Count = 0;
 
     void SetState(int count);
-    void SetEventBtn(std::function<void()> onClick) { btn = std::move(onClick); }
-    virtual void SetTextCount() { txtCount = std::to_string(m_Count); }
-    void Click() {
-        if (btn)
-            btn();
-    }
+    // Replaces every other click listener.
+    void SetEventBtn(std::function<void()> onClick);
+    virtual void SetTextCount();
+    // A click as the player makes it.
+    void Click() { OwnButton(*this, btn)->Press(); }
 };
 
 class ButtonRewardAds : public _BaseBehaviour {
 public:
-    std::function<void()> btn;
+    Ref<Button> btn;
     Ref<GameObject> activePanel;
     Ref<GameObject> deactivePanel;
     bool m_IsActive = false; // while true, clicks are ignored
@@ -38,10 +40,7 @@ public:
     // A click asks for a rewarded ad; onWatchAdsDone runs only once it was watched to the end.
     void AddEventClick(std::function<void()> onWatchAdsDone);
     void SetActive(bool isActive);
-    void Click() {
-        if (btn)
-            btn();
-    }
+    void Click() { OwnButton(*this, btn)->Press(); }
 };
 
 } // namespace Kelvo

@@ -10,6 +10,7 @@
 #include "services/ServicesController.h"
 #include "services/analytics/TrackingEvents.h"
 #include "ui/RewardButtons.h"
+#include "ui/ScreenUI.h"
 #include "ui/UIGroup.h"
 
 namespace Kelvo {
@@ -27,7 +28,8 @@ void UIController::OnEventRaise(std::string_view gameEvent, const EventParam&) {
     if (gameEvent == EventList::GamePlay::NEW_GAME) {
         if (ui) {
             ui->ShowScreenByGameState();
-            ui->textHello = "Hello Kelvo " + std::to_string(PlayerData()->level);
+            if (ui->textHello)
+                ui->textHello->text = "Hello Kelvo " + std::to_string(PlayerData()->level);
         }
         ResetUndo(3);
     } else if (gameEvent == EventList::GamePlay::LEVEL_WIN) {
@@ -47,8 +49,45 @@ void UIController::ResetUndo(int count) {
 }
 
 void UIController::ShowUndoCount() {
-    if (UIGroup* ui = UI(); ui && ui->btnUndo)
-        ui->btnUndo->SetState(Game()->undoCount);
+    if (UIGroup* ui = UI(); ui && ui->btnUndo())
+        ui->btnUndo()->SetState(Game()->undoCount);
+}
+
+namespace {
+// Wiring a button first drops whatever it did before.
+void SetEvent(const Ref<Button>& button, std::function<void()> onClick) {
+    if (!button)
+        return;
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener(std::move(onClick));
+}
+} // namespace
+
+void UIController::SetEventUI() {
+    UIGroup* ui = UI();
+    if (!ui)
+        return;
+    const Ref<UIController> self(this);
+    const auto call = [self](void (UIController::*method)()) {
+        return [self, method] {
+            if (self)
+                (self.Get()->*method)();
+        };
+    };
+    if (ScreenInGame* inGame = ui->screenInGame.Get()) {
+        SetEvent(inGame->btnRestart, call(&UIController::OnClickRestart));
+        SetEvent(inGame->btnLevelWin, call(&UIController::OnClickLevelWin));
+        SetEvent(inGame->btnLevelLose, call(&UIController::OnClickLevelLose));
+        if (inGame->btnUndo)
+            inGame->btnUndo->SetEventBtn(call(&UIController::OnClickUndo));
+        if (inGame->btnHint)
+            inGame->btnHint->AddEventClick(call(&UIController::OnHintAdsDone));
+    }
+    if (ScreenLevelLose* lose = ui->screenLevelLose.Get())
+        SetEvent(lose->btnRetry, call(&UIController::OnClickRetry));
+    for (const auto& win : {ui->screenLevelWin, ui->screenLevelWinCloud})
+        if (win)
+            SetEvent(win->btnNext, call(&UIController::OnClickNext));
 }
 
 void UIController::OnHintAdsDone() {

@@ -18,7 +18,10 @@ public:
     void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
     bool IsActive() const override;
     void BehaviourAwake() override {}
-    void BehaviourStart() override {}
+    void BehaviourStart() override { SetEventUI(); }
+
+    // Wires every button of the overlay once; a missing button is skipped.
+    void SetEventUI();
 
     void ResetUndo(int count);
 

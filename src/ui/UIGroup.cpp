@@ -2,6 +2,8 @@
 
 #include "framework/Pool.h"
 #include "persistence/PlayerSecret.h"
+#include "ui/RewardButtons.h"
+#include "ui/ScreenUI.h"
 
 namespace Kelvo {
 
@@ -17,6 +19,7 @@ void UIGroup::ShowScreen(GameState state) {
     switch (state) {
     case GameState::Playing:
         m_Screen = Screen::InGame;
+        ShowScreen(screenInGame.Get());
         SetTextLevel();
         SetActiveButtonHint();
         break;
@@ -25,21 +28,57 @@ void UIGroup::ShowScreen(GameState state) {
         break;
     case GameState::Lose:
         m_Screen = Screen::LevelLose;
+        ShowScreen(screenLevelLose.Get());
         break;
     }
 }
 
+void UIGroup::ShowScreen(ScreenUI* screen) {
+    if (!screen)
+        return;
+    if (screen->isHideAllOtherScreen) {
+        HideAllScreens();
+    } else {
+        for (const auto& other : screen->listHideNoEffect)
+            if (other)
+                other->SetActive(false);
+        for (const auto& other : screen->listHideHaveEffect)
+            if (other && other->gameObject()->activeSelf())
+                other->Hide();
+    }
+    screen->Show();
+}
+
+void UIGroup::HideAllScreens() {
+    for (ScreenUI* screen : gameObject()->GetComponentsInChildren<ScreenUI>(true))
+        screen->SetActive(false);
+}
+
+ButtonFillByAds* UIGroup::btnUndo() const {
+    return screenInGame ? screenInGame->btnUndo.Get() : nullptr;
+}
+
+ButtonRewardAds* UIGroup::btnHint() const {
+    return screenInGame ? screenInGame->btnHint.Get() : nullptr;
+}
+
 void UIGroup::SetTextLevel() {
-    txtLevel = "LEVEL " + std::to_string(PlayerData()->level);
+    if (screenInGame && screenInGame->txtLevel)
+        screenInGame->txtLevel->text = "LEVEL " + std::to_string(PlayerData()->level);
 }
 
 void UIGroup::SetActiveButtonHint() {
-    isHintButtonShown = Game()->isHaveHint;
-    isUndoButtonShown = !isHintButtonShown;
+    const bool hint = Game()->isHaveHint;
+    if (ButtonRewardAds* b = btnHint())
+        b->gameObject()->SetActive(hint);
+    if (ButtonFillByAds* b = btnUndo())
+        b->gameObject()->SetActive(!hint);
 }
 
 void UIGroup::ShowWinGame() {
-    m_Screen = Game()->levelIntro == LevelIntroType::FadeInCloud ? Screen::LevelWinCloud : Screen::LevelWin;
+    const bool cloud = Game()->levelIntro == LevelIntroType::FadeInCloud;
+    m_Screen = cloud ? Screen::LevelWinCloud : Screen::LevelWin;
+    ShowScreen(cloud ? static_cast<ScreenUI*>(screenLevelWinCloud.Get()) : screenLevelWin.Get());
 }
 
 bool UIGroup::CheckShowPopupRating() {

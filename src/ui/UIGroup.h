@@ -8,11 +8,16 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Kelvo {
 
 class ButtonFillByAds;
 class ButtonRewardAds;
+class ScreenUI;
+class ScreenInGame;
+class ScreenLevelWin;
+class ScreenLevelLose;
 
 // The part of the rating popup the level start needs: show it and run an action when it hides.
 class IRatingPopup {
@@ -26,20 +31,27 @@ class UIGroup : public _BaseBehaviour, public IGroup {
 public:
     enum class Screen { None, InGame, LevelWin, LevelWinCloud, LevelLose };
 
-    std::string textHello;
-    std::string txtLevel;
-    bool isHintButtonShown = false;
-    bool isUndoButtonShown = false;
+    Ref<Canvas> canvas;
+    Ref<CanvasScaler> canvasScaler;
+    Ref<GameObject> eventSystem;
+    Ref<RectTransform> bottomAds; // the strip kept free for the banner
+    Ref<Text> textHello;
+    Ref<ScreenInGame> screenInGame;
+    Ref<ScreenLevelWin> screenLevelWin;
+    Ref<ScreenLevelWin> screenLevelWinCloud; // the look used with the cloud intro
+    Ref<ScreenLevelLose> screenLevelLose;
     IRatingPopup* popupRating = nullptr;
-    Ref<ButtonFillByAds> btnUndo;
-    Ref<ButtonRewardAds> btnHint;
 
     void LocateGroup() override;
+    // The screen the game state last asked for (a screen fading out may still be drawn).
     Screen currentScreen() const { return m_Screen; }
+    ButtonFillByAds* btnUndo() const;
+    ButtonRewardAds* btnHint() const;
 
     void ShowScreenByGameState();
     void ShowScreen(GameState state);
-    void HideAllScreens() { m_Screen = Screen::None; }
+    void ShowScreen(ScreenUI* screen);
+    void HideAllScreens();
     void SetTextLevel();
     void SetActiveButtonHint();
     void ShowWinGame();

@@ -18,6 +18,7 @@ TEST_F(RewardButtonsTest, UndoButtonShowsTheBadgeOnlyWhileUsesAreLeft) {
     button->addIcon = Mark("Add");
     button->adsIcon = Mark("Ads");
     button->countObj = Mark("Count");
+    button->txtCount = button->countObj->AddComponent<Text>();
     struct Case {
         int count;
         const char* text;
@@ -28,7 +29,7 @@ TEST_F(RewardButtonsTest, UndoButtonShowsTheBadgeOnlyWhileUsesAreLeft) {
         SCOPED_TRACE(c.count);
         button->SetState(c.count);
         EXPECT_EQ(button->m_Count, c.count);
-        EXPECT_EQ(button->txtCount, c.text);
+        EXPECT_EQ(button->txtCount->text, c.text);
         EXPECT_EQ(button->addIcon->activeSelf(), c.marks);
         EXPECT_EQ(button->adsIcon->activeSelf(), c.marks);
         EXPECT_EQ(button->countObj->activeSelf(), !c.marks);

@@ -1,0 +1,239 @@
+#include "ui/InterfaceBuilder.h"
+
+#include "platform/Platform.h"
+#include "ui/EffectUI.h"
+#include "ui/RewardButtons.h"
+#include "ui/ScreenUI.h"
+#include "ui/UIGroup.h"
+
+namespace Kelvo {
+
+namespace {
+
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kInk{0.13f, 0.22f, 0.3f, 1.0f};
+constexpr Color kButtonFace{0.98f, 0.96f, 0.9f, 1.0f};
+constexpr Color kGreen{0.3f, 0.75f, 0.35f, 1.0f};
+constexpr Color kOrange{0.96f, 0.55f, 0.2f, 1.0f};
+constexpr Color kBadge{0.9f, 0.25f, 0.25f, 1.0f};
+
+GameObject* Node(const char* name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+    auto* go = GameObject::Create(name, parent ? parent->transform() : nullptr);
+    go->AddComponent<RectTransform>()->Place(anchor, pos, size);
+    return go;
+}
+
+GameObject* Stretched(const char* name, GameObject* parent) {
+    auto* go = GameObject::Create(name, parent->transform());
+    go->AddComponent<RectTransform>()->Stretch();
+    return go;
+}
+
+Image* AddImage(GameObject* go, Color color, ImageShape shape, float radius = 16.0f, const char* icon = "") {
+    auto* image = go->AddComponent<Image>();
+    image->color = color;
+    image->shape = shape;
+    image->cornerRadius = radius;
+    image->icon = icon;
+    return image;
+}
+
+Text* AddText(GameObject* go, const std::string& text, float size, Color color, bool bold = true) {
+    auto* t = go->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->color = color;
+    t->bold = bold;
+    return t;
+}
+
+// An icon drawn without taking presses, so the press lands on the button behind it.
+Image* AddIcon(GameObject* parent, const char* icon, Vector2 size, Color color) {
+    auto* go = Node(icon, parent, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    auto* image = AddImage(go, color, ImageShape::Icon, 0.0f, icon);
+    image->raycastTarget = false;
+    return image;
+}
+
+// A round-cornered square button with an icon.
+GameObject* IconButton(const char* name, GameObject* parent, Vector2 anchor, Vector2 pos, const char* icon) {
+    auto* go = Node(name, parent, anchor, pos, {120.0f, 120.0f});
+    AddImage(go, kButtonFace, ImageShape::RoundedRect, 30.0f);
+    go->AddComponent<Button>();
+    AddIcon(go, icon, {72.0f, 72.0f}, kInk);
+    return go;
+}
+
+// A wide labelled button.
+GameObject* WideButton(const char* name, GameObject* parent, Vector2 pos, const char* label, const char* icon,
+                       Color face) {
+    auto* go = Node(name, parent, {0.5f, 0.5f}, pos, {360.0f, 120.0f});
+    AddImage(go, face, ImageShape::RoundedRect, 40.0f);
+    go->AddComponent<Button>();
+    auto* text = Node("Label", go, {0.5f, 0.5f}, {-24.0f, 0.0f}, {240.0f, 100.0f});
+    AddText(text, label, 52.0f, kWhite)->raycastTarget = false;
+    auto* mark = AddIcon(go, icon, {56.0f, 56.0f}, kWhite);
+    mark->GetComponent<RectTransform>()->anchoredPosition = {130.0f, 0.0f};
+    return go;
+}
+
+void AddFade(GameObject* go, EffectUI::ActionType action, float time, Ease ease) {
+    auto* e = go->AddComponent<EffectUI>();
+    e->action = action;
+    e->effect = EffectUI::EffectType::GROUP_CANVAS_FADE;
+    e->time = time;
+    e->ease = ease;
+}
+
+template <class T> T* MakeScreen(const char* name, GameObject* parent) {
+    auto* go = Stretched(name, parent);
+    go->AddComponent<CanvasGroup>();
+    return go->AddComponent<T>();
+}
+
+ScreenInGame* BuildInGame(GameObject* root) {
+    auto* screen = MakeScreen<ScreenInGame>("ScreenInGame", root);
+    GameObject* go = screen->gameObject();
+    screen->isHideAllOtherScreen = true;
+    AddFade(go, EffectUI::ActionType::SHOW, 0.25f, Ease::OutQuad);
+
+    // The cover the intros fade out of; never takes presses.
+    auto* cover = Stretched("FadeIn", go);
+    auto* fade = AddImage(cover, {1.0f, 1.0f, 1.0f, 0.0f}, ImageShape::Rect);
+    fade->raycastTarget = false;
+    cover->SetActive(false);
+    screen->fadeIn = fade;
+
+    auto* level = Node("TxtLevel", go, {0.5f, 1.0f}, {0.0f, -90.0f}, {420.0f, 90.0f});
+    auto* plate = AddImage(level, {0.13f, 0.22f, 0.3f, 0.35f}, ImageShape::RoundedRect, 45.0f);
+    plate->raycastTarget = false;
+    auto* label = Stretched("Text", level);
+    screen->txtLevel = AddText(label, "LEVEL 1", 54.0f, kWhite);
+
+    screen->btnRestart =
+        IconButton("BtnRestart", go, {0.0f, 1.0f}, {90.0f, -90.0f}, "restart")->GetComponent<Button>();
+
+    // Undo and hint share the place at the bottom: exactly one of them shows.
+    auto* undoGo = IconButton("BtnUndo", go, {0.5f, 0.0f}, {0.0f, 190.0f}, "undo");
+    auto* undo = undoGo->AddComponent<ButtonFillByAds>();
+    undo->btn = undoGo->GetComponent<Button>();
+    auto* badge = Node("Count", undoGo, {1.0f, 1.0f}, {-8.0f, -8.0f}, {54.0f, 54.0f});
+    AddImage(badge, kBadge, ImageShape::Circle)->raycastTarget = false;
+    auto* count = Stretched("Text", badge);
+    undo->txtCount = AddText(count, "3", 34.0f, kWhite);
+    undo->countObj = badge;
+    auto* plus = Node("Add", undoGo, {1.0f, 1.0f}, {-8.0f, -8.0f}, {54.0f, 54.0f});
+    AddImage(plus, kGreen, ImageShape::Circle)->raycastTarget = false;
+    AddIcon(plus, "plus", {32.0f, 32.0f}, kWhite);
+    undo->addIcon = plus;
+    auto* ad = Node("Ads", undoGo, {0.0f, 0.0f}, {14.0f, 14.0f}, {52.0f, 36.0f});
+    AddImage(ad, kOrange, ImageShape::RoundedRect, 10.0f)->raycastTarget = false;
+    AddIcon(ad, "ad", {44.0f, 28.0f}, kWhite);
+    undo->adsIcon = ad;
+    undo->SetState(3);
+    screen->btnUndo = undo;
+
+    auto* hintGo = IconButton("BtnHint", go, {0.5f, 0.0f}, {0.0f, 190.0f}, "hint");
+    auto* hint = hintGo->AddComponent<ButtonRewardAds>();
+    hint->btn = hintGo->GetComponent<Button>();
+    auto* hintAd = Node("ActivePanel", hintGo, {0.0f, 0.0f}, {14.0f, 14.0f}, {52.0f, 36.0f});
+    AddImage(hintAd, kOrange, ImageShape::RoundedRect, 10.0f)->raycastTarget = false;
+    AddIcon(hintAd, "ad", {44.0f, 28.0f}, kWhite);
+    auto* waiting = Node("DeactivePanel", hintGo, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
+    AddImage(waiting, {0.5f, 0.5f, 0.5f, 0.45f}, ImageShape::RoundedRect, 30.0f)->raycastTarget = false;
+    hint->activePanel = hintAd;
+    hint->deactivePanel = waiting;
+    hint->SetActive(false);
+    screen->btnHint = hint;
+    hintGo->SetActive(false);
+
+    // Testers' shortcuts, only in development runs.
+    auto* win = IconButton("BtnLevelWin", go, {1.0f, 1.0f}, {-90.0f, -90.0f}, "check");
+    auto* lose = IconButton("BtnLevelLose", go, {1.0f, 1.0f}, {-90.0f, -230.0f}, "close");
+    screen->btnLevelWin = win->GetComponent<Button>();
+    screen->btnLevelLose = lose->GetComponent<Button>();
+    win->SetActive(Application::isEditor());
+    lose->SetActive(Application::isEditor());
+    return screen;
+}
+
+ScreenLevelWin* BuildWin(const char* name, GameObject* root, Color background, Color ink, const char* title) {
+    auto* screen = MakeScreen<ScreenLevelWin>(name, root);
+    GameObject* go = screen->gameObject();
+    AddFade(go, EffectUI::ActionType::SHOW, 0.4f, Ease::InQuad);
+    AddFade(go, EffectUI::ActionType::HIDE, 0.2f, Ease::InQuad);
+    screen->background = AddImage(go, background, ImageShape::Rect);
+    auto* heading = Node("Title", go, {0.5f, 0.5f}, {0.0f, 330.0f}, {640.0f, 120.0f});
+    AddText(heading, title, 84.0f, ink);
+    for (int i = 0; i < 3; ++i) {
+        auto* star = Node("Star", go, {0.5f, 0.5f}, {(i - 1) * 150.0f, 170.0f + (i == 1 ? 30.0f : 0.0f)},
+                          {120.0f, 120.0f});
+        AddImage(star, {1.0f, 0.82f, 0.2f, 1.0f}, ImageShape::Icon, 0.0f, "star")->raycastTarget = false;
+    }
+    screen->btnNext =
+        WideButton("BtnNext", go, {0.0f, -330.0f}, "NEXT", "next", kGreen)->GetComponent<Button>();
+    screen->gameObject()->SetActive(false);
+    return screen;
+}
+
+ScreenLevelLose* BuildLose(GameObject* root) {
+    auto* screen = MakeScreen<ScreenLevelLose>("ScreenLevelLose", root);
+    GameObject* go = screen->gameObject();
+    AddFade(go, EffectUI::ActionType::SHOW, 0.4f, Ease::InQuad);
+    AddFade(go, EffectUI::ActionType::HIDE, 0.2f, Ease::InQuad);
+    AddImage(go, {0.08f, 0.1f, 0.16f, 0.7f}, ImageShape::Rect);
+    auto* heading = Node("Title", go, {0.5f, 0.5f}, {0.0f, 250.0f}, {640.0f, 120.0f});
+    AddText(heading, "OUT OF MOVES", 72.0f, kWhite);
+    auto* sub = Node("Subtitle", go, {0.5f, 0.5f}, {0.0f, 150.0f}, {640.0f, 70.0f});
+    AddText(sub, "Try the level again", 40.0f, {0.85f, 0.9f, 0.95f, 1.0f}, false);
+    screen->btnRetry =
+        WideButton("BtnRetry", go, {0.0f, -200.0f}, "RETRY", "retry", kOrange)->GetComponent<Button>();
+    screen->gameObject()->SetActive(false);
+    return screen;
+}
+
+} // namespace
+
+UIGroup* BuildInterface() {
+    auto* root = GameObject::Create("UI");
+    auto* group = root->AddComponent<UIGroup>();
+    auto* canvasGo = GameObject::Create("Canvas", root->transform());
+    group->canvas = canvasGo->AddComponent<Canvas>();
+    auto* scaler = canvasGo->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {720.0f, 1280.0f};
+    scaler->matchWidthOrHeight = 0.5f;
+    group->canvasScaler = scaler;
+    group->eventSystem = GameObject::Create("EventSystem", root->transform());
+
+    auto* ads = Node("BottomAds", canvasGo, {0.5f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto* adsRect = ads->GetComponent<RectTransform>();
+    adsRect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    adsRect->pivot = {0.5f, 0.0f};
+    group->bottomAds = adsRect;
+
+    auto* hello = Node("TextHello", canvasGo, {0.5f, 1.0f}, {0.0f, -170.0f}, {400.0f, 40.0f});
+    group->textHello =
+        AddText(hello, "", 24.0f, {1.0f, 1.0f, 1.0f, 0.0f}, false); // kept for testers, not drawn
+
+    group->screenInGame = BuildInGame(canvasGo);
+    group->screenLevelWin =
+        BuildWin("ScreenLevelWin", canvasGo, {0.06f, 0.16f, 0.28f, 0.55f}, kWhite, "LEVEL COMPLETE!");
+    group->screenLevelWinCloud =
+        BuildWin("ScreenLevelWinCloud", canvasGo, {0.93f, 0.96f, 1.0f, 1.0f}, kInk, "WELL DONE!");
+    group->screenLevelLose = BuildLose(canvasGo);
+
+    // Win and lose screens fade the in-game screen out and drop each other at once.
+    ScreenUI* wins[] = {group->screenLevelWin.Get(), group->screenLevelWinCloud.Get()};
+    ScreenUI* lose = group->screenLevelLose.Get();
+    ScreenUI* inGame = group->screenInGame.Get();
+    for (ScreenUI* w : wins) {
+        w->listHideHaveEffect = {Ref<ScreenUI>(inGame)};
+        w->listHideNoEffect = {Ref<ScreenUI>(lose), Ref<ScreenUI>(w == wins[0] ? wins[1] : wins[0])};
+    }
+    lose->listHideHaveEffect = {Ref<ScreenUI>(inGame)};
+    lose->listHideNoEffect = {Ref<ScreenUI>(wins[0]), Ref<ScreenUI>(wins[1])};
+    inGame->gameObject()->SetActive(false);
+    return group;
+}
+
+} // namespace Kelvo

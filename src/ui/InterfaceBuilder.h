@@ -1,0 +1,11 @@
+#pragma once
+// Builds the interface overlay in code: the canvas, the three screens with their buttons and the
+// show/hide effects, wired into the interface group.
+namespace Kelvo {
+
+class UIGroup;
+
+// Creates the overlay under a new root object "UI" in the running scene.
+UIGroup* BuildInterface();
+
+} // namespace Kelvo

@@ -1,0 +1,113 @@
+// The overlay in the running game: the screen follows the game state with its effects, buttons are
+// pressed where a player touches them, and the undo button spends its allowance.
+#include "framework/EventList.h"
+#include "puzzle/BoardTestScene.h"
+#include "ui/EffectUI.h"
+#include "ui/RewardButtons.h"
+#include "ui/ScreenUI.h"
+
+using namespace Kelvo;
+using namespace Kelvo::Testing;
+namespace Events = Kelvo::EventList::GamePlay;
+
+namespace {
+
+class ScreensTest : public BoardScene {
+protected:
+    // A finger on the centre of the button, as drawn now.
+    void Press(Button* button) {
+        ASSERT_NE(button, nullptr);
+        auto* input = dynamic_cast<NullInputBackend*>(&engine.input());
+        input->InjectTap(button->GetComponent<RectTransform>()->ScreenRect().center());
+        Step(2);
+    }
+    static bool Shown(const ScreenUI* s) { return s && s->gameObject()->activeSelf(); }
+    static float Alpha(const ScreenUI* s) { return s->GetComponent<CanvasGroup>()->alpha; }
+};
+
+class ScreensHintTest : public ScreensTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScreensHintTest, TheScreenFollowsTheGameStateAndNextIsPressedOnTheWinScreen) {
+    const bool hint = GetParam();
+    {
+        Options options;
+        options.set = {{"isHaveHint", hint ? "true" : "false"}};
+        Start(RowBoard("Row", 3, {1}), options);
+        UIGroup& ui = UI();
+        Step(30);
+        ASSERT_TRUE(Shown(ui.screenInGame.Get()));
+        EXPECT_FALSE(Shown(ui.screenLevelWin.Get()));
+        EXPECT_EQ(ui.screenInGame->txtLevel->text, "LEVEL 1");
+        EXPECT_EQ(ui.btnHint()->gameObject()->activeSelf(), hint);
+        EXPECT_EQ(ui.btnUndo()->gameObject()->activeSelf(), !hint);
+
+        ASSERT_TRUE(Tap(Tile(1, 0)));
+        ASSERT_TRUE(StepUntil([&] { return log->Count(Events::LEVEL_WIN) > 0; }));
+        // The win screen fades in over the board; the in-game screen has no hide effect and goes at once.
+        ASSERT_TRUE(Shown(ui.screenLevelWin.Get()));
+        EXPECT_LT(Alpha(ui.screenLevelWin.Get()), 1.0f);
+        EXPECT_FALSE(Shown(ui.screenInGame.Get()));
+        EXPECT_FALSE(Shown(ui.screenLevelWinCloud.Get()));
+        StepSeconds(0.5f);
+        EXPECT_FLOAT_EQ(Alpha(ui.screenLevelWin.Get()), 1.0f);
+
+        Press(ui.screenLevelWin->btnNext.Get());
+        ASSERT_TRUE(StepUntil([&] { return log->Count(Events::NEW_GAME) > 1; }));
+        Step(30);
+        EXPECT_TRUE(Shown(ui.screenInGame.Get()));
+        EXPECT_FALSE(Shown(ui.screenLevelWin.Get()));
+        EXPECT_EQ(ui.screenInGame->txtLevel->text, "LEVEL 2");
+    }
+}
+INSTANTIATE_TEST_SUITE_P(HintSwitch, ScreensHintTest, ::testing::Bool());
+
+TEST_F(ScreensTest, UndoSpendsTheAllowanceShownOnTheBadgeAndAtNoneLeavesTheBoardAlone) {
+    Start(RowBoard("Row", 4, {1, 2}));
+    UIGroup& ui = UI();
+    Step(30);
+    ButtonFillByAds* undo = ui.btnUndo();
+    EXPECT_EQ(undo->txtCount->text, "3");
+    ASSERT_TRUE(Tap(Tile(1, 0)));
+    ASSERT_EQ(Board().listMoveData.size(), 1u);
+    Press(undo->btn.Get());
+    StepSeconds(0.5f);
+    EXPECT_TRUE(Board().listMoveData.empty());
+    EXPECT_EQ(game().undoCount, 2);
+    EXPECT_EQ(undo->txtCount->text, "2");
+
+    ASSERT_TRUE(Tap(Tile(1, 0)));
+    game().SetUndoCount(0);
+    undo->SetState(0);
+    EXPECT_TRUE(undo->adsIcon->activeSelf());
+    EXPECT_FALSE(undo->countObj->activeSelf());
+    const Vector3 turned = Tile(1, 0)->transform()->eulerAngles();
+    Press(undo->btn.Get());
+    StepSeconds(0.5f);
+    EXPECT_EQ(Board().listMoveData.size(), 1u);
+    EXPECT_EQ(Tile(1, 0)->transform()->eulerAngles(), turned);
+}
+
+TEST(EffectUITest, AShowDuringARunningHideStaysShownAndNoEffectSwitchesAtOnce) {
+    Engine engine;
+    auto* go = GameObject::Create("Screen");
+    for (auto action : {EffectUI::ActionType::SHOW, EffectUI::ActionType::HIDE}) {
+        auto* e = go->AddComponent<EffectUI>();
+        e->action = action;
+        e->effect = EffectUI::EffectType::GROUP_CANVAS_FADE;
+    }
+    EffectUI::DoShowHide(go, false);
+    engine.StepSeconds(0.1f);
+    EXPECT_TRUE(go->activeSelf());
+    EffectUI::DoShowHide(go, true);
+    engine.StepSeconds(1.0f);
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_FLOAT_EQ(go->GetComponent<CanvasGroup>()->alpha, 1.0f);
+
+    auto* plain = GameObject::Create("Plain");
+    EffectUI::DoShowHide(plain, false);
+    EXPECT_FALSE(plain->activeSelf());
+    EffectUI::DoShowHide(plain, true);
+    EXPECT_TRUE(plain->activeSelf());
+}
+
+} // namespace
