@@ -120,6 +120,20 @@ std::vector<BaseGrid*> MistakeTiles(LevelObject& board, int count) {
 
 } // namespace
 
+std::vector<Vector2> SolutionTapPoints(LevelObject& board, LevelObject& solved) {
+    std::vector<Vector2> points;
+    Camera* cam = Camera::main();
+    const Plan plan = MakePlan(board, solved);
+    if (!cam || !plan.playable)
+        return points;
+    for (const auto& [tile, n] : plan.taps) {
+        const Vector3 p = cam->WorldToScreenPoint(tile->transform()->position());
+        for (int k = 0; k < n; ++k)
+            points.emplace_back(p.x, p.y);
+    }
+    return points;
+}
+
 AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste, std::ostream& out) {
     AutoplaySummary summary;
     const auto runStart = std::chrono::steady_clock::now();

@@ -1,12 +1,21 @@
 #pragma once
 // The tester's run: plays levels the way a player does — taps on tiles through the input layer,
 // frames stepped, next pressed — and reports one JSON line per level and a summary.
+#include "platform/engine/Math.h"
+
 #include <ostream>
+#include <vector>
 
 namespace Kelvo {
 namespace Platform {
 class Engine;
 }
+
+class LevelObject;
+
+// Screen points (pixels, y up) a player taps to turn the board into its solution, one per quarter
+// turn; empty when a tile that needs turning cannot be turned.
+std::vector<Platform::Vector2> SolutionTapPoints(LevelObject& board, LevelObject& solved);
 
 struct AutoplaySummary {
     int played = 0;

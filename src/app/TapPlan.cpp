@@ -1,0 +1,81 @@
+#include "app/TapPlan.h"
+
+#include "app/Autoplay.h"
+#include "framework/Pool.h"
+#include "generation/GamePlayGroup.h"
+#include "persistence/PlayerSecret.h"
+#include "puzzle/BaseGrid.h"
+#include "puzzle/Game.h"
+#include "puzzle/LevelObject.h"
+#include "ui/ScreenUI.h"
+#include "ui/UIGroup.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+
+namespace Kelvo {
+
+namespace {
+// Window pixels are counted from the top.
+nlohmann::json Point(Vector2 p) {
+    return nlohmann::json::array({static_cast<int>(p.x), static_cast<int>(Screen::height() - p.y)});
+}
+
+nlohmann::json ButtonPoint(const Ref<Button>& b) {
+    if (!b || !b->IsInteractable())
+        return nullptr;
+    auto* rect = b->GetComponent<RectTransform>();
+    return rect ? Point(rect->ScreenRect().center()) : nullptr;
+}
+} // namespace
+
+void TapPlanWriter::Update() {
+    auto* group = Pool::Get<GamePlayGroup>();
+    auto* ui = Pool::Get<UIGroup>();
+    auto* game = Pool::Get<Kelvo::Game>();
+    if (!group || !ui || !game)
+        return;
+    nlohmann::json plan;
+    plan["level"] = Pool::Get<PlayerSecret>() ? Pool::Get<PlayerSecret>()->level : 0;
+    plan["screen"] = {Screen::width(), Screen::height()};
+    const auto screen = ui->currentScreen();
+    plan["state"] = screen == UIGroup::Screen::InGame      ? "playing"
+                    : screen == UIGroup::Screen::LevelLose ? "lose"
+                    : screen == UIGroup::Screen::None      ? "none"
+                                                           : "win";
+    LevelObject* board = group->curLevelObj.Get();
+    bool turning = false;
+    if (board)
+        for (const auto& t : board->listGrid)
+            turning = turning || (t && t->isRotating);
+    const bool ready = board && group->levelSolution && game->IsInGame() && !turning;
+    plan["ready"] = ready;
+    nlohmann::json taps = nlohmann::json::array();
+    if (ready)
+        for (const Vector2& p : SolutionTapPoints(*board, *group->levelSolution))
+            taps.push_back(Point(p));
+    plan["taps"] = taps;
+    const bool win = screen == UIGroup::Screen::LevelWin || screen == UIGroup::Screen::LevelWinCloud;
+    const ScreenLevelWin* winScreen =
+        screen == UIGroup::Screen::LevelWinCloud ? ui->screenLevelWinCloud.Get() : ui->screenLevelWin.Get();
+    const bool settled = winScreen && winScreen->GetComponent<CanvasGroup>() &&
+                         winScreen->GetComponent<CanvasGroup>()->alpha >= 1.0f;
+    plan["next"] = win && settled ? ButtonPoint(winScreen->btnNext) : nullptr;
+    const std::string text = plan.dump();
+    if (text == m_Last)
+        return;
+    m_Last = text;
+    // Readers never see half a file.
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << text << '\n';
+        if (!out)
+            return;
+    }
+    std::rename(tmp.c_str(), path.c_str());
+}
+
+} // namespace Kelvo
