@@ -28,6 +28,7 @@ const char* Options::Usage() {
            "  --autoplay N            play N levels the way a player does, printing one JSON line each\n"
            "  --autoplay-mistakes K   make K wrong taps per level first, then undo them\n"
            "  --autoplay-waste W      make W further wrong taps per level that are not undone\n"
+           "  --tap-plan FILE         keep FILE up to date with where to click to solve the level\n"
            "  --set NAME=VALUE        set a game switch for this run (repeatable)\n"
            "  --setting NAME=VALUE    override a deployment setting (repeatable)\n"
            "  --version               print the version\n"
@@ -87,6 +88,10 @@ Options ParseOptions(int argc, const char* const* argv, std::string& error) {
         } else if (arg == "--autoplay-waste") {
             if (!intValue(o.autoplayWaste, 0))
                 return o;
+        } else if (arg == "--tap-plan") {
+            if (!value(v))
+                return o;
+            o.tapPlan = std::string(v);
         } else if (arg == "--set" || arg == "--setting") {
             if (!value(v))
                 return o;

@@ -17,6 +17,7 @@ struct Options {
     std::optional<int> autoplay; // levels the tester's run plays
     int autoplayMistakes = 0;
     int autoplayWaste = 0;
+    std::string tapPlan; // keep a file with where to click to solve the level (testers)
     std::vector<std::pair<std::string, std::string>> set;      // --set NAME=VALUE for Game switches
     std::vector<std::pair<std::string, std::string>> settings; // --setting NAME=VALUE
 

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The game in a real window on a virtual X server, played through the window system: clicks turn
+# tiles (the board changes on screen), solving the level brings up the win screen, next starts
+# level 2, and after closing the window a new run continues at level 2.
+# Usage: window_e2e.sh PIPEFLOW [PNG_OUT]   (run under xvfb-run; PNG_OUT keeps the in-game shot)
+set -euo pipefail
+exe=$1
+png_out=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+shots="python3 $here/window_shots.py"
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export SDL_AUDIODRIVER=dummy
+
+fail() {
+    echo "window test: $*" >&2
+    [ -f "$work/game.log" ] && tail -20 "$work/game.log" >&2
+    exit 1
+}
+plan() { python3 -c "import json,sys; p=json.load(open('$work/plan.json')); print(eval(sys.argv[1]))" "$1"; }
+# Waits up to $2 seconds for the plan to satisfy the Python expression $1 (over p).
+wait_plan() {
+    for _ in $(seq 1 $(($2 * 10))); do
+        if [ -f "$work/plan.json" ] && [ "$(plan "$1" 2>/dev/null)" = True ]; then return 0; fi
+        kill -0 "$pid" 2>/dev/null || fail "the game ended early"
+        sleep 0.1
+    done
+    fail "timed out waiting for: $1 (plan: $(cat "$work/plan.json" 2>/dev/null))"
+}
+shot() { xwd -silent -id "$wid" >"$work/$1.xwd"; }
+
+"$exe" --data-dir "$work/data" --window 450x800 --tap-plan "$work/plan.json" >"$work/game.log" 2>&1 &
+pid=$!
+wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 1 and len(p['taps']) > 0" 60
+wid=$(xdotool search --sync --onlyvisible --name '^Pipeflow$' | head -1)
+[ -n "$wid" ] || fail "no game window"
+sleep 1 # let the intro settle
+shot before
+
+# Every tap of the solution, clicked into the window.
+mapfile -t taps < <(plan "'\n'.join(f'{x} {y}' for x, y in p['taps'])")
+first=1
+for t in "${taps[@]}"; do
+    read -r x y <<<"$t"
+    xdotool mousemove --window "$wid" "$x" "$y" click 1
+    sleep 0.5
+    if [ $first = 1 ]; then
+        shot turned
+        $shots changed "$work/before.xwd" "$work/turned.xwd" 0.002 || fail "a click did not change the board"
+        first=0
+    fi
+done
+
+wait_plan "p['state'] == 'win' and p['next'] is not None" 60
+sleep 0.5
+shot win
+$shots changed "$work/turned.xwd" "$work/win.xwd" 0.2 || fail "the win screen did not appear"
+read -r nx ny < <(plan "'%d %d' % tuple(p['next'])")
+read -r r g b < <($shots pixel "$work/win.xwd" "$nx" "$((ny - 28))")
+[ "$g" -gt "$r" ] && [ "$g" -gt "$b" ] || fail "no green next button on the win screen (saw $r $g $b)"
+
+xdotool mousemove --window "$wid" "$nx" "$ny" click 1
+wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 2" 60
+
+# Closing the window saves; the next run starts where the player left.
+kill -TERM "$pid"
+wait "$pid" || fail "the game did not end cleanly after closing"
+pid=
+[ -n "$png_out" ] && $shots png "$work/before.xwd" "$png_out"
+next=$("$exe" --headless --autoplay 1 --data-dir "$work/data" 2>/dev/null | head -1)
+echo "$next" | grep -q '"level":2' || fail "the next run did not continue at level 2: $next"
+echo "window test: passed"
