@@ -9,6 +9,7 @@
 #include "puzzle/Game.h"
 #include "puzzle/GameHelper.h"
 #include "puzzle/LevelObject.h"
+#include "ui/Popups.h"
 #include "ui/RewardButtons.h"
 #include "ui/ScreenUI.h"
 #include "ui/UIController.h"
@@ -140,6 +141,17 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
     for (int i = 0; i < levels; ++i) {
         const auto start = std::chrono::steady_clock::now();
         nlohmann::ordered_json line;
+        // A rating popup offered before the level is closed the way a player closes it.
+        const auto popup = [] {
+            UIGroup* g = Pool::Get<UIGroup>();
+            PopupRating* p = g && g->popups ? g->popups->popupRating.Get() : nullptr;
+            return p && p->gameObject()->activeSelf() ? p : nullptr;
+        };
+        engine.StepUntil([&] { return LevelReady() || popup(); }, kLevelBuildFrames, kDt);
+        if (PopupRating* p = popup()) {
+            TapButton(engine, p->btnClose.Get());
+            engine.StepUntil([&] { return !popup(); }, kLevelBuildFrames, kDt); // it shuts over the board
+        }
         if (!engine.StepUntil(LevelReady, kLevelBuildFrames, kDt)) {
             line["level"] = Pool::Get<PlayerSecret>()->level;
             line["result"] = "no-level";

@@ -2,6 +2,7 @@
 
 #include "platform/Platform.h"
 #include "ui/EffectUI.h"
+#include "ui/Popups.h"
 #include "ui/RewardButtons.h"
 #include "ui/ScreenUI.h"
 #include "ui/UIGroup.h"
@@ -192,6 +193,40 @@ ScreenLevelLose* BuildLose(GameObject* root) {
     return screen;
 }
 
+PopupRating* BuildRatingPopup(GameObject* canvas) {
+    auto* go = Stretched("PopupRating", canvas);
+    auto* popup = go->AddComponent<PopupRating>();
+    auto* dim = Stretched("BlackPanel", go);
+    AddImage(dim, {0.0f, 0.0f, 0.0f, 0.55f}, ImageShape::Rect); // takes presses: the board waits
+    popup->blackPanel = dim;
+    auto* box = Node("MainPanel", go, {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 620.0f});
+    AddImage(box, kButtonFace, ImageShape::RoundedRect, 48.0f);
+    popup->mainPanel = box->transform();
+    auto* title = Node("Title", box, {0.5f, 1.0f}, {0.0f, -90.0f}, {520.0f, 90.0f});
+    AddText(title, "Enjoying Pipeflow?", 52.0f, kInk);
+    auto* ask = Node("Text", box, {0.5f, 1.0f}, {0.0f, -160.0f}, {520.0f, 60.0f});
+    AddText(ask, "Tell us with a rating!", 34.0f, kInk, false);
+    for (int i = 0; i < 5; ++i) {
+        auto* star = Node("Star", box, {0.5f, 1.0f}, {(i - 2) * 96.0f, -250.0f}, {84.0f, 84.0f});
+        AddImage(star, {1.0f, 0.82f, 0.2f, 1.0f}, ImageShape::Icon, 0.0f, "star")->raycastTarget = false;
+    }
+    popup->btnLoveIt =
+        WideButton("BtnLoveIt", box, {0.0f, -80.0f}, "LOVE IT", "star", kGreen)->GetComponent<Button>();
+    auto* no = Node("BtnNoThank", box, {0.5f, 0.0f}, {0.0f, 80.0f}, {360.0f, 80.0f});
+    AddImage(no, {0.0f, 0.0f, 0.0f, 0.0f}, ImageShape::Rect);
+    no->AddComponent<Button>();
+    AddText(Stretched("Label", no), "No, thanks", 36.0f, {0.4f, 0.45f, 0.5f, 1.0f}, false)->raycastTarget =
+        false;
+    popup->btnNoThank = no->GetComponent<Button>();
+    auto* close = Node("BtnClose", box, {1.0f, 1.0f}, {-20.0f, -20.0f}, {80.0f, 80.0f});
+    AddImage(close, kBadge, ImageShape::Circle);
+    close->AddComponent<Button>();
+    AddIcon(close, "close", {40.0f, 40.0f}, kWhite);
+    popup->btnClose = close->GetComponent<Button>();
+    go->SetActive(false);
+    return popup;
+}
+
 } // namespace
 
 UIGroup* BuildInterface() {
@@ -221,6 +256,12 @@ UIGroup* BuildInterface() {
     group->screenLevelWinCloud =
         BuildWin("ScreenLevelWinCloud", canvasGo, {0.93f, 0.96f, 1.0f, 1.0f}, kInk, "WELL DONE!");
     group->screenLevelLose = BuildLose(canvasGo);
+    // Popups above every screen.
+    auto* popupsGo = Stretched("Popups", canvasGo);
+    auto* popups = popupsGo->AddComponent<Popups>();
+    popups->popupRating = BuildRatingPopup(popupsGo);
+    group->popups = popups;
+    group->popupRating = popups->popupRating.Get();
 
     // Win and lose screens fade the in-game screen out and drop each other at once.
     ScreenUI* wins[] = {group->screenLevelWin.Get(), group->screenLevelWinCloud.Get()};

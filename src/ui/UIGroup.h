@@ -18,6 +18,7 @@ class ScreenUI;
 class ScreenInGame;
 class ScreenLevelWin;
 class ScreenLevelLose;
+class Popups;
 
 // The part of the rating popup the level start needs: show it and run an action when it hides.
 class IRatingPopup {
@@ -40,7 +41,8 @@ public:
     Ref<ScreenLevelWin> screenLevelWin;
     Ref<ScreenLevelWin> screenLevelWinCloud; // the look used with the cloud intro
     Ref<ScreenLevelLose> screenLevelLose;
-    IRatingPopup* popupRating = nullptr;
+    Ref<Popups> popups;
+    IRatingPopup* popupRating = nullptr; // the rating popup of `popups`, or a stand-in in tests
 
     void LocateGroup() override;
     // The screen the game state last asked for (a screen fading out may still be drawn).

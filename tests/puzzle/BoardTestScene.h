@@ -154,7 +154,7 @@ protected:
     // Builds the game on `board` (its solution stored beside it) and plays the first frame, which
     // builds the first level. `configure` edits the configuration before the scene exists.
     void Start(const TestBoard& board, const Options& options = {},
-               const std::function<void(GameConfig&)>& configure = {}) {
+               const std::function<void(GameConfig&)>& configure = {}, bool expectLevel = true) {
         const auto solution = MakeDesign(board, true);
         std::filesystem::create_directories(m_Root / "levelsolutions");
         std::ofstream(m_Root / "levelsolutions" / (board.name + ".json"))
@@ -184,6 +184,8 @@ protected:
             log = go->AddComponent<EventLog>();
         });
         engine.Step(kDt);
+        if (!expectLevel)
+            return;
         ASSERT_TRUE(StepUntil([] {
             auto* g = Pool::Get<GamePlayGroup>();
             return g && g->curLevelObj && g->levelSolution;

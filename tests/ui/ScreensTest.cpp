@@ -3,6 +3,7 @@
 #include "framework/EventList.h"
 #include "puzzle/BoardTestScene.h"
 #include "ui/EffectUI.h"
+#include "ui/Popups.h"
 #include "ui/RewardButtons.h"
 #include "ui/ScreenUI.h"
 
@@ -109,5 +110,55 @@ TEST(EffectUITest, AShowDuringARunningHideStaysShownAndNoEffectSwitchesAtOnce) {
     EffectUI::DoShowHide(plain, true);
     EXPECT_TRUE(plain->activeSelf());
 }
+
+} // namespace
+
+namespace {
+
+TEST_F(ScreensTest, TheFlashIntroCoversTheBoardInWhiteAndTheCoverFadesAway) {
+    Options options;
+    options.set = {{"levelIntro", "3"}};
+    Start(RowBoard("Row", 3, {1}), options);
+    Image* cover = UI().screenInGame->fadeIn.Get();
+    ASSERT_TRUE(cover->gameObject()->activeSelf());
+    EXPECT_EQ(cover->color.r, 1.0f);
+    EXPECT_GT(cover->color.a, 0.9f);
+    EXPECT_FALSE(cover->raycastTarget); // the board stays playable under it
+    StepSeconds(Pool::Get<GameConfig>()->levelIntroConfig.fadeInTime + 0.1f);
+    EXPECT_FALSE(cover->gameObject()->activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+// Level 20 offers the rating popup before the level is built; any of its three buttons closes it
+// and the level is built then. Only love-it and no-thanks end the offers.
+enum class RatingAnswer { Close, LoveIt, NoThank };
+class RatingPopupTest : public ScreensTest, public ::testing::WithParamInterface<RatingAnswer> {};
+
+TEST_P(RatingPopupTest, TheLevelWaitsForThePopupAndOnlyAnAnswerEndsTheOffers) {
+    Options options;
+    options.level = 20;
+    options.set = {{"isHavePopupRating", "true"}};
+    Start(RowBoard("Row", 3, {1}), options, {}, false);
+    Step(30);
+    PopupRating* popup = UI().popups->popupRating.Get();
+    ASSERT_TRUE(popup->gameObject()->activeSelf());
+    EXPECT_FALSE(Group().curLevelObj);
+    StepSeconds(1.0f);
+    const Ref<Button> button = GetParam() == RatingAnswer::Close    ? popup->btnClose
+                               : GetParam() == RatingAnswer::LoveIt ? popup->btnLoveIt
+                                                                    : popup->btnNoThank;
+    Press(button.Get());
+    ASSERT_TRUE(StepUntil([&] { return Group().curLevelObj && Group().levelSolution; }));
+    StepSeconds(1.0f);
+    EXPECT_FALSE(popup->gameObject()->activeSelf());
+    EXPECT_EQ(Player().isClickedRate, GetParam() != RatingAnswer::Close);
+    Player().level = 40;
+    EXPECT_EQ(Player().IsShowPopupRating(), GetParam() == RatingAnswer::Close);
+}
+INSTANTIATE_TEST_SUITE_P(Answers, RatingPopupTest,
+                         ::testing::Values(RatingAnswer::Close, RatingAnswer::LoveIt, RatingAnswer::NoThank));
 
 } // namespace
