@@ -18,6 +18,7 @@
 #include "puzzle/GameHelper.h"
 #include "puzzle/LevelObject.h"
 #include "puzzle/TileTemplates.h"
+#include "ui/SoundTemplates.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,7 @@ public:
         m_Engine = std::make_unique<Engine>();
         TileTemplates::RegisterAll();
         SceneTemplates::RegisterAll();
+        SoundTemplates::RegisterAll();
         std::vector<std::string> errors;
         auto config = LoadGameConfig(errors);
         m_Engine->world().LoadScene("Game", [&] { BuildGameScene(Options{}, config); });

@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "app/ConfigFiles.h"
+#include "app/TapPlan.h"
 #include "framework/Controllers.h"
 #include "framework/EventController.h"
 #include "framework/Pool.h"
@@ -18,6 +19,7 @@
 #include "services/ServicesController.h"
 #include "services/ads/AdsController.h"
 #include "ui/InterfaceBuilder.h"
+#include "ui/SoundController.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"
 
@@ -58,6 +60,7 @@ std::shared_ptr<GameConfig> LoadGameConfig(std::vector<std::string>& errors) {
     ConfigFiles::Load("LevelIntroConfig", config->levelIntroConfig, errors);
     ConfigFiles::Load("HintConfig", config->hintConfig, errors);
     ConfigFiles::Load("AutoLevelSheetConfig", config->autoLevelSheet, errors);
+    config->soundConfig = SoundClips::DefaultConfig();
     return config;
 }
 
@@ -92,6 +95,7 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     GameObject::Create("LaunchOptions", busGo->transform())->AddComponent<LaunchOptionsController>(options);
     GameObject::Create("GameController", busGo->transform())->AddComponent<GameController>();
     GameObject::Create("UIController", busGo->transform())->AddComponent<UIController>();
+    GameObject::Create("SoundController", busGo->transform())->AddComponent<SoundController>();
     GameObject::Create("AdsController", busGo->transform())->AddComponent<AdsController>();
 
     auto* gamePlayGo = GameObject::Create("GamePlay");
@@ -108,6 +112,8 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     GameObject::Create("game_mode_signs", gamePlayGo->transform());
 
     BuildInterface();
+    if (!options.tapPlan.empty())
+        GameObject::Create("TapPlan")->AddComponent<TapPlanWriter>()->path = options.tapPlan;
 
     auto* confettiGo = GameObject::Create("Confetti", cameraGo->transform());
     confettiGo->AddComponent<ConfettiGroup>();

@@ -19,6 +19,8 @@
 #include "puzzle/MathHelper.h"
 #include "services/ServicesController.h"
 #include "services/analytics/TrackingEvents.h"
+#include "ui/ScreenUI.h"
+#include "ui/SoundController.h"
 #include "ui/UIGroup.h"
 
 #include <algorithm>
@@ -58,6 +60,14 @@ void GamePlayGroup::Awake() {
         if (auto* services = Controllers::Get<ServicesController>())
             services->PushEvent(TrackingEvent::RotateHintedGrid());
     };
+    hooks.playRotatePipeSound = [] {
+        if (auto* sound = Controllers::Get<SoundController>())
+            sound->PlaySound({Config()->soundConfig.rotatePipe, false});
+    };
+    hooks.playWaterFlowSound = [] {
+        if (auto* sound = Controllers::Get<SoundController>())
+            sound->PlayOne({Config()->soundConfig.waterFlow, false});
+    };
 }
 
 void GamePlayGroup::OnDestroy() {
@@ -67,6 +77,8 @@ void GamePlayGroup::OnDestroy() {
     hooks.checkFillEndingConnector = nullptr;
     hooks.playAnimsBG = nullptr;
     hooks.rotateHintedGrid = nullptr;
+    hooks.playRotatePipeSound = nullptr;
+    hooks.playWaterFlowSound = nullptr;
 }
 
 const LevelScriptableObject& GamePlayGroup::LevelData() const {
@@ -105,6 +117,37 @@ void GamePlayGroup::StartLevel() {
     });
 }
 
+namespace {
+// The in-game screen's full-screen cover, shown in the given colour; none in a scene without it.
+Image* ShowIntroCover(Color color) {
+    UIGroup* ui = Pool::Get<UIGroup>();
+    Image* cover = ui && ui->screenInGame ? ui->screenInGame->fadeIn.Get() : nullptr;
+    if (!cover)
+        return nullptr;
+    cover->color = color;
+    cover->gameObject()->SetActive(true);
+    return cover;
+}
+
+TweenHandle FadeCover(Image* cover, float time) {
+    const Ref<Image> ref(cover);
+    return Tweens::To([ref] { return ref ? ref->color.a : 0.0f; },
+                      [ref](float a) {
+                          if (ref)
+                              ref->color.a = a;
+                      },
+                      0.0f, time)
+        ->SetTarget(cover);
+}
+
+std::function<void()> HideCover(Image* cover) {
+    return [ref = Ref<Image>(cover)] {
+        if (ref)
+            ref->gameObject()->SetActive(false);
+    };
+}
+} // namespace
+
 void GamePlayGroup::CheckShowCloudIntro() {
     const Kelvo::Game* game = Game();
     if (game->levelIntro != LevelIntroType::FadeInCloud) {
@@ -119,6 +162,13 @@ void GamePlayGroup::CheckShowCloudIntro() {
         if (self)
             self->StartLevelAction();
     });
+    UIGroup* ui = Pool::Get<UIGroup>();
+    if (Image* cover = ShowIntroCover(ui && ui->screenLevelWinCloud && ui->screenLevelWinCloud->background
+                                          ? ui->screenLevelWinCloud->background->color
+                                          : Color{1.0f, 1.0f, 1.0f, 1.0f})) {
+        seq->Insert(0.0f, FadeCover(cover, intro.showCloudTime));
+        seq->OnComplete(HideCover(cover));
+    }
     seq->SetId(TweenStartIntroCloud());
     seq->SetUpdate(true);
     seq->SetTarget(this);
@@ -172,6 +222,10 @@ void GamePlayGroup::StartLevelIntro() {
         cam->orthographicSize = s * intro.cameraSizeScale;
         auto seq = Tweens::Sequence();
         seq->Insert(0.0f, Tweens::DoOrthoSize(cam, s, intro.fadeInTime));
+        if (Image* cover = ShowIntroCover({1.0f, 1.0f, 1.0f, 1.0f})) {
+            seq->Insert(0.0f, FadeCover(cover, intro.fadeInTime)->SetEase(intro.fadeInEase));
+            seq->OnComplete(HideCover(cover));
+        }
         seq->SetId(TweenIntro());
         break;
     }

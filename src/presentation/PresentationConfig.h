@@ -14,7 +14,7 @@ struct PrefabConfig {
     std::string stepSignPrefab = "effects/StepSign";
     std::string dustPrefab = "effects/Dust";
     std::string birdPrefab = "effects/Bird";
-    std::string audioSourcePrefab = "effects/AudioSource";
+    std::string audioPrefab = "effects/AudioSource";
 };
 
 class WaterConfig {

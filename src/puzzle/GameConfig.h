@@ -12,6 +12,7 @@
 #include "puzzle/HintConfig.h"
 #include "puzzle/GridConfig.h"
 #include "puzzle/ListLevelConfig.h"
+#include "ui/SoundClips.h"
 
 #include <vector>
 
@@ -31,6 +32,7 @@ public:
     AutoLevelSheetConfig autoLevelSheet;
     WaveConfig waveConfig;
     WaterConfig waterConfig = WaterConfig::Default();
+    SoundConfig soundConfig;
     FixedPipeConfig fixedPipeConfig;
 
     // The reskin of the current version, else the third one.

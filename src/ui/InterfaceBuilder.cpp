@@ -115,7 +115,7 @@ ScreenInGame* BuildInGame(GameObject* root) {
         IconButton("BtnRestart", go, {0.0f, 1.0f}, {90.0f, -90.0f}, "restart")->GetComponent<Button>();
 
     // Undo and hint share the place at the bottom: exactly one of them shows.
-    auto* undoGo = IconButton("BtnUndo", go, {0.5f, 0.0f}, {0.0f, 190.0f}, "undo");
+    auto* undoGo = IconButton("BtnUndo", go, {0.5f, 0.0f}, {0.0f, 115.0f}, "undo");
     auto* undo = undoGo->AddComponent<ButtonFillByAds>();
     undo->btn = undoGo->GetComponent<Button>();
     auto* badge = Node("Count", undoGo, {1.0f, 1.0f}, {-8.0f, -8.0f}, {54.0f, 54.0f});
@@ -134,7 +134,7 @@ ScreenInGame* BuildInGame(GameObject* root) {
     undo->SetState(3);
     screen->btnUndo = undo;
 
-    auto* hintGo = IconButton("BtnHint", go, {0.5f, 0.0f}, {0.0f, 190.0f}, "hint");
+    auto* hintGo = IconButton("BtnHint", go, {0.5f, 0.0f}, {0.0f, 115.0f}, "hint");
     auto* hint = hintGo->AddComponent<ButtonRewardAds>();
     hint->btn = hintGo->GetComponent<Button>();
     auto* hintAd = Node("ActivePanel", hintGo, {0.0f, 0.0f}, {14.0f, 14.0f}, {52.0f, 36.0f});

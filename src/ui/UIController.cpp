@@ -6,11 +6,13 @@
 #include "generation/GamePlayGroup.h"
 #include "persistence/PlayerSecret.h"
 #include "puzzle/Game.h"
+#include "puzzle/GameConfig.h"
 #include "puzzle/LevelObject.h"
 #include "services/ServicesController.h"
 #include "services/analytics/TrackingEvents.h"
 #include "ui/RewardButtons.h"
 #include "ui/ScreenUI.h"
+#include "ui/SoundController.h"
 #include "ui/UIGroup.h"
 
 namespace Kelvo {
@@ -36,6 +38,8 @@ void UIController::OnEventRaise(std::string_view gameEvent, const EventParam&) {
         if (ui)
             ui->ShowScreenByGameState();
         PlayerData()->Vibrate(HapticTypes::Success);
+        if (auto* sound = Controllers::Get<SoundController>(); sound && Config())
+            sound->PlaySound({Config()->soundConfig.win, false});
     } else if (gameEvent == EventList::GamePlay::LEVEL_LOSE) {
         if (ui)
             ui->ShowScreenByGameState();

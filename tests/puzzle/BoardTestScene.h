@@ -19,6 +19,7 @@
 #include "puzzle/LevelLoader.h"
 #include "puzzle/LevelObject.h"
 #include "puzzle/TileTemplates.h"
+#include "ui/SoundTemplates.h"
 #include "ui/UIGroup.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,7 @@ protected:
         });
         TileTemplates::RegisterAll();
         SceneTemplates::RegisterAll();
+        SoundTemplates::RegisterAll();
         // The fills run on the smoothed frame time: let it settle on the fixed step first.
         engine.StepFrames(30, kDt);
     }

@@ -25,7 +25,8 @@ public:
     virtual bool Vibrate(float strength, int milliseconds) = 0;
 };
 
-// Plays nothing; records what would have played.
+// Plays nothing; records what would have played. A voice counts as playing for its clip's length of
+// unscaled engine time (loops until stopped), so stepped tests see sounds overlap as they would.
 class NullAudioBackend final : public IAudioBackend {
 public:
     struct Played {
@@ -46,6 +47,7 @@ private:
     struct Voice {
         int id;
         bool loop;
+        double end; // unscaled engine time
     };
     std::vector<Voice> m_Voices;
     int m_Next = 1;
