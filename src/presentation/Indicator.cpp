@@ -39,6 +39,8 @@ void StepsIndicator::StepTick(int max, int count) {
     if (count != max)
         Pulse();
     counter = std::to_string(std::max(count, 0));
+    if (counterText)
+        counterText->text = counter;
 }
 
 void WaterIndicator::Setup() {

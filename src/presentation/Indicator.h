@@ -38,6 +38,8 @@ private:
 class StepsIndicator : public Indicator {
 public:
     std::string counter;
+    // The count as drawn on the sign; follows counter.
+    Ref<TextMesh> counterText;
 
     void SetTick(int max, int count) override { StepTick(max, count); }
     void StepTick(int max, int count);

@@ -1,6 +1,7 @@
 #include "puzzle/TileTemplates.h"
 
 #include "platform/Platform.h"
+#include "presentation/ArtMeshes.h"
 #include "presentation/WaterMeshAnimKinds.h"
 #include "presentation/Waterfall.h"
 #include "presentation/Watermill.h"
@@ -18,9 +19,8 @@ namespace {
 
 using Type = ModuleConnectorType;
 
-// Half the width of the water inside a pipe, and of the pipe model.
-constexpr float kWaterHalfWidth = 0.2f;
-constexpr float kPipeHalfWidth = 0.25f;
+// Half the width of the water inside a pipe; the pipe's channel is as wide.
+constexpr float kWaterHalfWidth = Art::kWaterHalfWidth;
 
 // Removes the dust puff once it has shown.
 class DustPuff final : public Component {
@@ -102,46 +102,6 @@ std::shared_ptr<Mesh> SpecialWaterMesh() {
     return StraightStrip("SpecialWater", 5, -0.5f, 0.0f);
 }
 
-// A flat plate with an arm from the centre to the middle of each open side (x right, z up).
-std::shared_ptr<Mesh> PipeModel(const BaseGrid::Line& line, float centreHalf = kPipeHalfWidth) {
-    std::vector<Vector3> v;
-    std::vector<std::array<int, 3>> tris;
-    const auto quad = [&](float xa, float za, float xb, float zb) {
-        const int base = static_cast<int>(v.size());
-        v.emplace_back(xa, 0.0f, za);
-        v.emplace_back(xb, 0.0f, za);
-        v.emplace_back(xb, 0.0f, zb);
-        v.emplace_back(xa, 0.0f, zb);
-        tris.push_back({base, base + 1, base + 2});
-        tris.push_back({base, base + 2, base + 3});
-    };
-    const float w = kPipeHalfWidth;
-    quad(-centreHalf, -centreHalf, centreHalf, centreHalf);
-    if (line[0][1])
-        quad(-w, centreHalf, w, 0.5f);
-    if (line[2][1])
-        quad(-w, -0.5f, w, -centreHalf);
-    if (line[1][0])
-        quad(-0.5f, -w, -centreHalf, w);
-    if (line[1][2])
-        quad(centreHalf, -w, 0.5f, w);
-    auto mesh = NewMesh("PipeModel", std::move(v));
-    for (auto& c : mesh->colors)
-        c = Color{1.0f, 1.0f, 1.0f, 1.0f};
-    for (const auto& t : tris)
-        AddTri(*mesh, t[0], t[1], t[2]);
-    return mesh;
-}
-
-std::shared_ptr<Mesh> Quad(std::string name, float halfX, float halfZ, float y = 0.0f) {
-    auto mesh = NewMesh(std::move(name),
-                        {{-halfX, y, -halfZ}, {halfX, y, -halfZ}, {halfX, y, halfZ}, {-halfX, y, halfZ}});
-    for (auto& c : mesh->colors)
-        c = Color{1.0f, 1.0f, 1.0f, 1.0f};
-    AddTris(*mesh, {{0, 1, 2}, {0, 2, 3}});
-    return mesh;
-}
-
 std::shared_ptr<Material> NewMaterial(std::string shader, std::string name, Color color) {
     auto material = std::make_shared<Material>(std::move(shader));
     material->name = std::move(name);
@@ -149,11 +109,153 @@ std::shared_ptr<Material> NewMaterial(std::string shader, std::string name, Colo
     return material;
 }
 
-MeshRenderer* AddRenderer(GameObject* go, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) {
+// Vertex-coloured art: the material only carries white and what the hint highlight blends with.
+std::shared_ptr<Material> ArtMaterial(std::string name) {
+    auto material = NewMaterial("Standard", std::move(name), Color{1.0f, 1.0f, 1.0f, 1.0f});
+    material->SetFloat("_Blend", 0.0f);
+    material->SetColor("_HintColor", Art::Palette::kHint);
+    return material;
+}
+
+// Shared by every tile, so that a board shares its few materials.
+const std::shared_ptr<Material>& PipeMaterial() {
+    static const auto material = ArtMaterial("Pipe");
+    return material;
+}
+const std::shared_ptr<Material>& DecorMaterial() {
+    static const auto material = ArtMaterial("TileDecor");
+    return material;
+}
+
+MeshRenderer* AddRenderer(GameObject* go, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
+                          int sortingOrder) {
     auto* renderer = go->AddComponent<MeshRenderer>();
     renderer->mesh = std::move(mesh);
     renderer->SetSharedMaterial(std::move(material));
+    renderer->sortingOrder = sortingOrder;
     return renderer;
+}
+
+MeshRenderer* AddArt(const char* name, Transform* parent, const Art::MeshBuilder& mb, int sortingOrder,
+                     const std::shared_ptr<Material>& material = DecorMaterial()) {
+    return AddRenderer(GameObject::Create(name, parent), mb.Build(name), material, sortingOrder);
+}
+
+// ---- looks -----------------------------------------------------------------------------------
+
+// Keeps a decoration upright on screen (a padlock reads the same on every turned tile).
+class Upright final : public Component {
+public:
+    void Awake() override { LateUpdate(); }
+    void LateUpdate() override { transform()->SetRotation(QuaternionIdentity()); }
+};
+
+// Shows the source or finish plate in place of the plain one once the tile knows what it is.
+class TileLook final : public Component {
+public:
+    Ref<GameObject> plate;
+    Ref<GameObject> sourcePlate;
+    Ref<GameObject> finishPlate;
+
+    void Start() override {
+        const auto* grid = GetComponent<BaseGrid>();
+        if (!grid || !plate)
+            return;
+        const bool source = grid->isSource && sourcePlate;
+        const bool finish = !source && grid->isFinish && finishPlate;
+        plate->SetActive(!source && !finish);
+        if (sourcePlate)
+            sourcePlate->SetActive(source);
+        if (finishPlate)
+            finishPlate->SetActive(finish);
+    }
+};
+
+Art::Sides SidesOf(const BaseGrid::Line& line) {
+    return {
+        .up = line[0][1] == 1, .down = line[2][1] == 1, .left = line[1][0] == 1, .right = line[1][2] == 1};
+}
+
+enum class Body { Junction, Corner, Stub };
+
+Body BodyOf(ShapeTypeEnum shape) {
+    switch (shape) {
+    case ShapeTypeEnum::Corner:
+    case ShapeTypeEnum::CornerFixed:
+        return Body::Corner;
+    case ShapeTypeEnum::Watermill:
+    case ShapeTypeEnum::Screw:
+    case ShapeTypeEnum::Geyser:
+        return Body::Stub;
+    default:
+        return Body::Junction;
+    }
+}
+
+void PipeBody(Art::MeshBuilder& mb, Body body, const Art::Sides& open) {
+    switch (body) {
+    case Body::Junction:
+        return Art::JunctionPipe(mb, open);
+    case Body::Corner:
+        return Art::CornerPipe(mb);
+    case Body::Stub:
+        return Art::StubPipe(mb);
+    }
+}
+
+void PipeShadow(Art::MeshBuilder& mb, Body body, const Art::Sides& open, const Color& plate) {
+    switch (body) {
+    case Body::Junction:
+        return Art::JunctionShadow(mb, open, plate);
+    case Body::Corner:
+        return Art::CornerShadow(mb, plate);
+    case Body::Stub:
+        return Art::StubShadow(mb, plate);
+    }
+}
+
+Art::MeshBuilder PlateWithShadow(const Art::PlateLook& look, Body body, const Art::Sides& open) {
+    Art::MeshBuilder mb;
+    Art::Plate(mb, look);
+    PipeShadow(mb, body, open, look.top);
+    return mb;
+}
+
+// Heights and draw order inside a tile, bottom to top: plate and shadow, pipe, water, devices, lock.
+constexpr int kOrderPlate = 0;
+constexpr int kOrderPipe = 2;
+constexpr int kOrderWater = 3;
+constexpr int kOrderDevice = 4;
+constexpr int kOrderLock = 6;
+constexpr float kDeviceHeight = 0.2f;
+constexpr float kLockHeight = 0.3f;
+
+// The plates of a tile: plain (or fixed), and the source and finish variants, shown by TileLook.
+void AddPlates(GameObject* root, Transform* container, ShapeTypeEnum shape, Body body,
+               const Art::Sides& open) {
+    auto* look = root->AddComponent<TileLook>();
+    Art::MeshBuilder plain =
+        PlateWithShadow(IsFixedShape(shape) ? Art::FixedPlate() : Art::RegularPlate(), body, open);
+    if (IsFixedShape(shape))
+        Art::Rivets(plain);
+    look->plate = AddArt("Plate", container, plain, kOrderPlate)->gameObject();
+
+    Art::MeshBuilder source = PlateWithShadow(Art::SourcePlate(), body, open);
+    GameObject* sourcePlate = AddArt("SourcePlate", container, source, kOrderPlate)->gameObject();
+    Art::MeshBuilder valve;
+    Art::ValveWheel(valve, kDeviceHeight + 0.04f);
+    // On the pipe: the corner's arc passes beside the cell's middle.
+    MeshRenderer* wheel = AddArt("Valve", sourcePlate->transform(), valve, kOrderDevice);
+    if (body == Body::Corner)
+        wheel->transform()->SetLocalPosition(Vector3(0.5f - 0.5f * 0.7071f, 0.0f, -0.5f + 0.5f * 0.7071f));
+    sourcePlate->SetActive(false);
+    look->sourcePlate = sourcePlate;
+
+    Art::MeshBuilder finish = PlateWithShadow(Art::FinishPlate(), body, open);
+    Art::CheckerBorder(finish);
+    GameObject* finishPlate = AddArt("FinishPlate", container, finish, kOrderPlate)->gameObject();
+    finishPlate->SetActive(false);
+    look->finishPlate = finishPlate;
 }
 
 // ---- object building -------------------------------------------------------------------------
@@ -188,13 +290,19 @@ const char* EndName(Type type) {
     return "End";
 }
 
+std::shared_ptr<Material> WaterMaterial() {
+    auto material = NewMaterial("Water", "PipeWater", Art::Palette::kWater);
+    material->SetFloat("_Blend", 0.0f);
+    material->SetColor("_HintColor", Art::Palette::kHint);
+    return material;
+}
+
 template <class Surface>
 Surface* AddWater(Transform* parent, std::shared_ptr<Mesh> mesh, const std::vector<EndSpec>& ends) {
     GameObject* go = GameObject::Create("Water", parent);
     go->transform()->SetLocalPosition(Vector3(0.0f, kWaterHeight, 0.0f));
     auto* surface = go->AddComponent<Surface>();
-    surface->meshRenderer =
-        AddRenderer(go, std::move(mesh), NewMaterial("Water", "PipeWater", Color{0.2f, 0.55f, 0.95f, 1.0f}));
+    surface->meshRenderer = AddRenderer(go, std::move(mesh), WaterMaterial(), kOrderWater);
     for (const EndSpec& end : ends) {
         GameObject* e = GameObject::Create(EndName(end.type), go->transform());
         e->transform()->SetLocalPosition(end.position);
@@ -224,26 +332,58 @@ template <class Grid, class Surface> GameObject* BuildTile(const TileRecipe& til
 
     GameObject* container = GameObject::Create("Container", root->transform());
     grid->container = container->transform();
-    const float centre = IsSpecialShape(tile.shape) ? 0.35f : kPipeHalfWidth;
-    grid->gridMesh =
-        AddRenderer(GameObject::Create("Pipe", container->transform()), PipeModel(grid->OriginLine(), centre),
-                    NewMaterial("Standard", "Pipe", Color{0.55f, 0.6f, 0.65f, 1.0f}));
-    MeshRenderer* ivy = AddRenderer(GameObject::Create("Ivy", container->transform()),
-                                    Quad("Ivy", 0.45f, 0.45f, 2.0f * kWaterHeight),
-                                    NewMaterial("Standard", "Ivy", Color{0.25f, 0.6f, 0.2f, 1.0f}));
+    const Body body = BodyOf(tile.shape);
+    const Art::Sides open = SidesOf(grid->OriginLine());
+    AddPlates(root, container->transform(), tile.shape, body, open);
+
+    Art::MeshBuilder pipe;
+    PipeBody(pipe, body, open);
+    grid->gridMesh = AddArt("Pipe", container->transform(), pipe, kOrderPipe, PipeMaterial());
+
+    Art::MeshBuilder lock;
+    Art::LockDecoration(lock, kLockHeight);
+    MeshRenderer* ivy = AddArt("Ivy", container->transform(), lock, kOrderLock);
+    ivy->gameObject()->AddComponent<Upright>();
     ivy->SetEnabled(false);
     grid->ivyMesh = ivy;
     grid->water = AddWater<Surface>(container->transform(), tile.waterMesh(), tile.ends);
     return root;
 }
 
-// The watermill's wheel, at the tile's middle; it turns with the tile when tapped.
-void AddWheel(Transform* container) {
-    GameObject* wheel = GameObject::Create("Wheel", container);
-    wheel->transform()->SetLocalPosition(Vector3(0.0f, 2.0f * kWaterHeight, 0.0f));
-    AddRenderer(wheel, Quad("Wheel", 0.3f, 0.05f),
-                NewMaterial("Standard", "Wheel", Color{0.5f, 0.35f, 0.2f, 1.0f}));
-    wheel->AddComponent<Watermill>();
+// The device a one-ended tile's pipe runs into, in a round basin at the tile's middle.
+void AddDevice(BaseGrid* grid, ShapeTypeEnum shape) {
+    Transform* container = grid->container;
+    Art::MeshBuilder basin;
+    switch (shape) {
+    case ShapeTypeEnum::Watermill: {
+        Art::DeviceBasin(basin, kDeviceHeight - 0.03f, Art::Palette::kStone, Art::Palette::kWater);
+        AddArt("Basin", container, basin, kOrderDevice);
+        // The wheel turns with the tile when tapped, and on its own about its hub.
+        Art::MeshBuilder wheel;
+        Art::MillWheel(wheel, 0.0f);
+        MeshRenderer* r = AddArt("Wheel", container, wheel, kOrderDevice + 1);
+        r->transform()->SetLocalPosition(Vector3(0.0f, kDeviceHeight, 0.0f));
+        r->gameObject()->AddComponent<Watermill>();
+        break;
+    }
+    case ShapeTypeEnum::Screw: {
+        Art::DeviceBasin(basin, kDeviceHeight - 0.03f, Art::Palette::kBrass, Art::Palette::kStoneDark);
+        AddArt("Basin", container, basin, kOrderDevice);
+        Art::MeshBuilder spiral;
+        Art::ScrewSpiral(spiral, 0.0f);
+        MeshRenderer* r = AddArt("Spiral", container, spiral, kOrderDevice + 1);
+        r->transform()->SetLocalPosition(Vector3(0.0f, kDeviceHeight, 0.0f));
+        break;
+    }
+    case ShapeTypeEnum::Geyser: {
+        Art::DeviceBasin(basin, kDeviceHeight - 0.03f, Art::Palette::kStoneDark, Art::Palette::kStone);
+        Art::GeyserVent(basin, kDeviceHeight);
+        AddArt("Vent", container, basin, kOrderDevice);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 GameObject* BuildLongStraight() {
@@ -252,29 +392,34 @@ GameObject* BuildLongStraight() {
     grid->shapeType = ShapeTypeEnum::LongStraight;
     GameObject* container = GameObject::Create("Container", root->transform());
     grid->container = container->transform();
-    auto model = Quad("LongPipeModel", kLongPipeHalfLength, kPipeHalfWidth);
-    grid->gridMesh = AddRenderer(GameObject::Create("Pipe", container->transform()), model,
-                                 NewMaterial("Standard", "Pipe", Color{0.55f, 0.6f, 0.65f, 1.0f}));
+    Art::MeshBuilder pipe;
+    Art::LongPipe(pipe, kLongPipeHalfLength, 2.0f);
+    grid->gridMesh = AddArt("Pipe", container->transform(), pipe, kOrderPipe, PipeMaterial());
+    Art::MeshBuilder shadow;
+    Art::LongPipeShadow(shadow, kLongPipeHalfLength);
+    AddArt("Shadow", container->transform(), shadow, kOrderPlate);
     const float h = kLongPipeHalfLength;
     grid->water = AddWater<StraightLongWaterMeshAnim>(
         container->transform(), LongStraightWaterMesh(),
         {{Type::R0, {-h, 0.0f, 0.0f}, 270.0f}, {Type::R180, {h, 0.0f, 0.0f}, 90.0f}});
-    // The opening the water comes through on a shared background.
-    GameObject* gateway = GameObject::Create("Gateway", root->transform());
-    gateway->transform()->SetLocalPosition(Vector3(h, 0.0f, 0.0f));
-    AddRenderer(gateway, Quad("Gateway", 0.3f, 0.45f, 2.0f * kWaterHeight),
-                NewMaterial("Standard", "Gateway", Color{0.4f, 0.35f, 0.3f, 1.0f}));
-    gateway->SetActive(false);
-    grid->gateway = gateway;
+    // The dark opening the water comes through on a shared background.
+    Art::MeshBuilder opening;
+    Art::Disc(opening, Vector3(0.0f), 0.34f, 16, Color{0.08f, 0.1f, 0.12f, 1.0f}, Art::Palette::kStoneDark);
+    Art::Ring(opening, Vector3(0.0f, 0.005f, 0.0f), 0.34f, 0.42f, 16, Art::Palette::kStone,
+              Art::Palette::kStoneDark);
+    MeshRenderer* gateway = AddArt("Gateway", root->transform(), opening, kOrderDevice);
+    gateway->transform()->SetLocalPosition(Vector3(h, 2.0f * kWaterHeight, 0.0f));
+    gateway->gameObject()->SetActive(false);
+    grid->gateway = gateway->gameObject();
     return root;
 }
 
 GameObject* BuildCrossPipe() {
     GameObject* root = GameObject::Create("Cross");
     GameObject* container = GameObject::Create("Container", root->transform());
-    AddRenderer(GameObject::Create("Pipe", container->transform()),
-                PipeModel({{{0, 1, 0}, {1, 1, 1}, {0, 1, 0}}}),
-                NewMaterial("Standard", "Pipe", Color{0.55f, 0.6f, 0.65f, 1.0f}));
+    Art::MeshBuilder pipe;
+    Art::JunctionPipe(pipe, {.up = true, .down = true, .left = true, .right = true});
+    AddArt("Pipe", container->transform(), pipe, kOrderPipe, PipeMaterial());
     AddWater<CrossWaterMeshAnim>(
         container->transform(), CrossWaterMesh(),
         {As(Type::R0, kUp), As(Type::R90, kLeft), As(Type::R180, kDown), As(Type::R270, kRight)});
@@ -283,36 +428,50 @@ GameObject* BuildCrossPipe() {
 
 GameObject* BuildDust() {
     GameObject* root = GameObject::Create("Dust");
-    AddRenderer(root, Quad("Dust", 0.3f, 0.3f),
-                NewMaterial("Particles", "Dust", Color{0.8f, 0.75f, 0.65f, 0.8f}));
     root->AddComponent<DustPuff>();
+    // The puff is made half a unit under the tile: lift the burst back to the plate.
+    GameObject* puff = GameObject::Create("Puff", root->transform());
+    puff->transform()->SetLocalPosition(Vector3(0.0f, 0.55f, 0.0f));
+    auto* burst = puff->AddComponent<ParticleSystem>();
+    burst->playOnAwake = true;
+    burst->looping = false;
+    burst->duration = 0.05f;
+    burst->emissionRate = 0.0f;
+    burst->burstCount = 14;
+    burst->startSpeed = 1.1f;
+    burst->startLifetime = 0.45f;
+    burst->startSize = 0.17f;
+    burst->spread = 1.3f;
+    burst->direction = Vector3(0.0f, 0.6f, 0.0f);
+    burst->gravity = Vector3(0.0f, -2.0f, 0.0f);
+    burst->startColor = Color{0.7f, 0.62f, 0.5f, 0.85f};
     return root;
 }
 
 GameObject* BuildWaterfall() {
     GameObject* root = GameObject::Create("Waterfall");
     auto* waterfall = root->AddComponent<Waterfall>();
-    // A sheet hanging from the end, curving away from the pipe (local -z).
+    // A tongue of water spilling out of the end (local -z) and falling away.
     GameObject* sheet = GameObject::Create("Sheet", root->transform());
-    const float w = kWaterHalfWidth;
-    const float rows[][2] = {{0.0f, 0.0f}, {-0.15f, -0.12f}, {-0.5f, -0.2f}, {-1.0f, -0.22f}};
-    std::vector<Vector3> v;
-    for (const auto& r : rows) {
-        v.emplace_back(-w, r[0], r[1]);
-        v.emplace_back(w, r[0], r[1]);
-    }
-    auto mesh = NewMesh("WaterfallSheet", std::move(v));
-    for (int r = 0; r < 3; ++r) {
-        const int a = 2 * r;
-        mesh->triangles.insert(mesh->triangles.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
-    }
-    waterfall->meshRenderer =
-        AddRenderer(sheet, mesh, NewMaterial("Waterfall", "Waterfall", Color{0.2f, 0.55f, 0.95f, 1.0f}));
+    auto material = NewMaterial("Waterfall", "Waterfall", Art::Palette::kWater);
+    waterfall->meshRenderer = AddRenderer(sheet, Art::WaterfallSheet(kWaterHalfWidth), material, kOrderWater);
     waterfall->meshRenderer->SetEnabled(false);
+    // Foam and spray where the tongue meets what lies beyond the end.
     GameObject* splash = GameObject::Create("Splash", root->transform());
-    splash->transform()->SetLocalPosition(Vector3(0.0f, -1.0f, -0.22f));
-    AddRenderer(splash, Quad("Splash", 0.3f, 0.3f),
-                NewMaterial("Particles", "Splash", Color{1.0f, 1.0f, 1.0f, 0.7f}));
+    splash->transform()->SetLocalPosition(Vector3(0.0f, -0.05f, -0.28f));
+    AddRenderer(splash, Art::FoamRing(), NewMaterial("Particles", "Splash", Color{1.0f, 1.0f, 1.0f, 0.85f}),
+                kOrderDevice);
+    auto* spray = splash->AddComponent<ParticleSystem>();
+    spray->playOnAwake = true;
+    spray->looping = true;
+    spray->emissionRate = 24.0f;
+    spray->startSpeed = 0.9f;
+    spray->startLifetime = 0.35f;
+    spray->startSize = 0.06f;
+    spray->spread = 0.9f;
+    spray->direction = Vector3(0.0f, 1.0f, -0.3f);
+    spray->gravity = Vector3(0.0f, -5.0f, 0.0f);
+    spray->startColor = Color{0.85f, 0.95f, 1.0f, 0.85f};
     splash->SetActive(false);
     waterfall->particleSystem = splash;
     return root;
@@ -490,15 +649,20 @@ void RegisterAll() {
         kCornerFixed, [s = recipes[4]] { return BuildTile<CornerFixedGrid, CornerWaterMeshAnim>(s); });
     Resources::RegisterTemplate(kTeeFixed,
                                 [s = recipes[5]] { return BuildTile<TeeFixedGrid, TeeWaterMeshAnim>(s); });
-    Resources::RegisterTemplate(kWatermill, [s = recipes[6]] {
-        GameObject* root = BuildTile<WatermillGrid, StraightWaterMeshAnim>(s);
-        AddWheel(root->GetComponent<BaseGrid>()->container);
+    const auto withDevice = [](GameObject* root) {
+        auto* grid = root->GetComponent<BaseGrid>();
+        AddDevice(grid, grid->shapeType);
         return root;
+    };
+    Resources::RegisterTemplate(kWatermill, [s = recipes[6], withDevice] {
+        return withDevice(BuildTile<WatermillGrid, StraightWaterMeshAnim>(s));
     });
-    Resources::RegisterTemplate(kScrew,
-                                [s = recipes[7]] { return BuildTile<ScrewGrid, StraightWaterMeshAnim>(s); });
-    Resources::RegisterTemplate(kGeyser,
-                                [s = recipes[8]] { return BuildTile<GeyserGrid, StraightWaterMeshAnim>(s); });
+    Resources::RegisterTemplate(kScrew, [s = recipes[7], withDevice] {
+        return withDevice(BuildTile<ScrewGrid, StraightWaterMeshAnim>(s));
+    });
+    Resources::RegisterTemplate(kGeyser, [s = recipes[8], withDevice] {
+        return withDevice(BuildTile<GeyserGrid, StraightWaterMeshAnim>(s));
+    });
     Resources::RegisterTemplate(kLongStraight, &BuildLongStraight);
     Resources::RegisterTemplate(kCross, &BuildCrossPipe);
     Resources::RegisterTemplate(kDust, &BuildDust);

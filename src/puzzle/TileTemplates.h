@@ -2,9 +2,12 @@
 // Code-built templates of the pipe tiles, the background pipes, the dust puff and the waterfall.
 //
 // Every tile is laid out the same way: the tile object (its kind, a collider for presses), a
-// "Container" child that lifts during a turn, holding the pipe model ("Pipe"), the lock decoration
-// ("Ivy") and the water surface ("Water"), whose pipe ends ("End R0" ...) sit at the middles of the
-// open sides, one unit cell apart from the neighbour's, each facing outwards (its forward axis).
+// "Container" child that lifts during a turn, holding the cell's plate ("Plate", with "SourcePlate"
+// and "FinishPlate" shown instead on the source and finish tiles), the pipe body ("Pipe": an open
+// channel the water lies in), the lock decoration ("Ivy": a frame and a padlock kept upright on
+// screen), the one-ended tiles' device, and the water surface ("Water"), whose pipe ends ("End R0"
+// ...) sit at the middles of the open sides, one unit cell apart from the neighbour's, each facing
+// outwards (its forward axis). The art is built by presentation/ArtMeshes.
 // At rotation 0: straight left and right, corner right and down, tee up, left and down, the special
 // tiles left; a +90 degree turn about y carries up onto right, right onto down, down onto left.
 #include "puzzle/LevelDesign.h"
