@@ -1,15 +1,18 @@
-// Pipeflow: the game program. Until the window exists it runs headless.
+// Pipeflow: the game program: the game in a window, or headless for tests and testers' runs.
 #include "app/Autoplay.h"
 #include "app/GameScene.h"
 #include "app/Options.h"
 #include "platform/Platform.h"
+#include "platform/audio/SdlAudioBackend.h"
 #include "platform/config/Settings.h"
 #include "platform/reflect/FieldText.h"
+#include "platform/sdl/Window.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "presentation/SceneTemplates.h"
 #include "puzzle/Game.h"
 #include "puzzle/GameConfig.h"
 #include "puzzle/TileTemplates.h"
+#include "ui/SoundTemplates.h"
 
 #include <cstdio>
 #include <exception>
@@ -49,8 +52,29 @@ int main(int argc, char** argv) {
         PlayerPrefs::Open(Application::persistentDataPath());
 
         Engine engine;
+        const bool windowed = !options.headless && !options.autoplay;
+        WindowOptions window;
+        if (windowed) {
+            if (options.windowWidth > 0) {
+                window.width = options.windowWidth;
+                window.height = options.windowHeight;
+            }
+            window.screenshotPath = options.screenshot;
+            window.screenshotAfterFrames = options.screenshotFrames;
+            std::string windowError;
+            if (!SetUpWindow(engine, window, windowError)) {
+                std::fprintf(stderr,
+                             "pipeflow: cannot open the game window: %s\n"
+                             "pipeflow: run with --headless to play without a window\n",
+                             windowError.c_str());
+                PlayerPrefs::Close();
+                return 1;
+            }
+            engine.SetAudio(CreateSdlAudioBackend());
+        }
         TileTemplates::RegisterAll();
         SceneTemplates::RegisterAll();
+        SoundTemplates::RegisterAll();
         std::vector<std::string> configErrors;
         auto config = LoadGameConfig(configErrors);
         for (const auto& e : configErrors)
@@ -62,10 +86,11 @@ int main(int argc, char** argv) {
             const AutoplaySummary s = RunAutoplay(engine, *options.autoplay, options.autoplayMistakes,
                                                   options.autoplayWaste, std::cout);
             status = s.failed > 0 ? 1 : 0;
+        } else if (windowed) {
+            status = RunWindowed(engine, window);
         } else {
-            std::printf(
-                "Pipeflow %s: the game window is not built yet; running the game headless for %d frames.\n",
-                Application::version().c_str(), options.frames);
+            std::printf("Pipeflow %s: running headless for %d frames.\n", Application::version().c_str(),
+                        options.frames);
             engine.StepFrames(options.frames);
         }
         engine.NotifyQuit();

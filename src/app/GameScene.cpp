@@ -117,9 +117,15 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
 
     auto* confettiGo = GameObject::Create("Confetti", cameraGo->transform());
     confettiGo->AddComponent<ConfettiGroup>();
-    for (int i = 0; i < 4; ++i) {
+    const Color confettiColors[] = {{1.0f, 0.4f, 0.4f, 1.0f},
+                                    {1.0f, 0.8f, 0.2f, 1.0f},
+                                    {0.4f, 0.8f, 1.0f, 1.0f},
+                                    {0.5f, 0.9f, 0.4f, 1.0f}};
+    for (const Color& color : confettiColors) {
         auto* burst =
             GameObject::Create("ConfettiBurst", confettiGo->transform())->AddComponent<ParticleSystem>();
+        burst->startColor = color;
+        burst->startSize = 0.15f;
         burst->looping = false;
         burst->duration = 0.1f;
         burst->burstCount = 60;

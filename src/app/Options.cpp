@@ -10,6 +10,12 @@ bool ParseInt(std::string_view text, int& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+bool ParseSize(std::string_view text, int& w, int& h) {
+    const auto x = text.find('x');
+    return x != std::string_view::npos && ParseInt(text.substr(0, x), w) && ParseInt(text.substr(x + 1), h) &&
+           w >= 64 && h >= 64;
+}
+
 bool SplitAssignment(std::string_view text, std::pair<std::string, std::string>& out) {
     const auto eq = text.find('=');
     if (eq == std::string_view::npos || eq == 0)
@@ -31,6 +37,9 @@ const char* Options::Usage() {
            "  --tap-plan FILE         keep FILE up to date with where to click to solve the level\n"
            "  --set NAME=VALUE        set a game switch for this run (repeatable)\n"
            "  --setting NAME=VALUE    override a deployment setting (repeatable)\n"
+           "  --window WxH            window size (default 450x800)\n"
+           "  --screenshot FILE       save a frame of the window as a BMP file, then quit\n"
+           "  --screenshot-frames N   frames drawn before that screenshot (default 120)\n"
            "  --version               print the version\n"
            "  --help                  print this text\n";
 }
@@ -92,6 +101,20 @@ Options ParseOptions(int argc, const char* const* argv, std::string& error) {
             if (!value(v))
                 return o;
             o.tapPlan = std::string(v);
+        } else if (arg == "--window") {
+            if (!value(v))
+                return o;
+            if (!ParseSize(v, o.windowWidth, o.windowHeight)) {
+                error = "--window expects WIDTHxHEIGHT of at least 64x64, got '" + std::string(v) + "'";
+                return o;
+            }
+        } else if (arg == "--screenshot") {
+            if (!value(v))
+                return o;
+            o.screenshot = std::string(v);
+        } else if (arg == "--screenshot-frames") {
+            if (!intValue(o.screenshotFrames, 1))
+                return o;
         } else if (arg == "--set" || arg == "--setting") {
             if (!value(v))
                 return o;

@@ -20,6 +20,10 @@ struct Options {
     std::string tapPlan; // keep a file with where to click to solve the level (testers)
     std::vector<std::pair<std::string, std::string>> set;      // --set NAME=VALUE for Game switches
     std::vector<std::pair<std::string, std::string>> settings; // --setting NAME=VALUE
+    int windowWidth = 0;                                       // --window WxH; 0: the default size
+    int windowHeight = 0;
+    std::string screenshot; // save the frame after screenshotFrames frames to this BMP, then quit
+    int screenshotFrames = 120;
 
     static const char* Usage();
 };

@@ -62,8 +62,14 @@ float Waterfall::EndLevel() const {
 }
 
 void Waterfall::SetAlpha(float alpha) {
-    for (Color& c : vertexColors)
+    // A full waterfall keeps writing the same alpha every frame; only a change needs a new upload.
+    bool changed = mesh->colors.size() != vertexColors.size();
+    for (Color& c : vertexColors) {
+        changed = changed || c.a != alpha;
         c.a = alpha;
+    }
+    if (!changed)
+        return;
     mesh->colors = vertexColors;
     mesh->MarkChanged();
 }

@@ -38,3 +38,22 @@ TEST(Options, RejectsBadCommandLinesWithAReason) {
         EXPECT_FALSE(error.empty()) << args[0];
     }
 }
+
+TEST(Options, ParsesTheWindowSizeAndTheScreenshotRun) {
+    std::string error;
+    const Options o =
+        Parse({"--window", "540x960", "--screenshot", "/tmp/s.bmp", "--screenshot-frames", "30"}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(o.windowWidth, 540);
+    EXPECT_EQ(o.windowHeight, 960);
+    EXPECT_EQ(o.screenshot, "/tmp/s.bmp");
+    EXPECT_EQ(o.screenshotFrames, 30);
+    for (const char* size : {"540", "x960", "540x", "20x20", "axb"}) {
+        std::string e;
+        Parse({"--window", size}, e);
+        EXPECT_FALSE(e.empty()) << size;
+    }
+    std::string e;
+    Parse({"--screenshot-frames", "0"}, e);
+    EXPECT_FALSE(e.empty());
+}

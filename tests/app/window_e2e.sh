@@ -72,6 +72,7 @@ kill -TERM "$pid"
 wait "$pid" || fail "the game did not end cleanly after closing"
 pid=
 [ -n "$png_out" ] && $shots png "$work/before.xwd" "$png_out"
-next=$("$exe" --headless --autoplay 1 --data-dir "$work/data" 2>/dev/null | head -1)
+"$exe" --headless --autoplay 1 --data-dir "$work/data" >"$work/next.log" 2>/dev/null || true
+next=$(head -1 "$work/next.log")
 echo "$next" | grep -q '"level":2' || fail "the next run did not continue at level 2: $next"
 echo "window test: passed"

@@ -1,0 +1,121 @@
+// The OpenGL back end drawing the game's first board: the CPU cost of one frame's draw calls, and
+// with the frame finished (on Mesa's software rasteriser that is the whole cost). Needs an X
+// display (xvfb-run) or SDL_VIDEODRIVER=offscreen; skipped without either.
+#include "app/GameScene.h"
+#include "app/Options.h"
+#include "framework/BaseBehaviour.h"
+#include "framework/Controllers.h"
+#include "framework/EventController.h"
+#include "framework/ModuleController.h"
+#include "framework/Pool.h"
+#include "platform/Platform.h"
+#include "platform/sdl/GlRenderBackend.h"
+#include "platform/sdl/Window.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "presentation/CameraHelper.h"
+#include "presentation/SceneTemplates.h"
+#include "puzzle/TileTemplates.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace Kelvo;
+
+namespace {
+
+void ResetGameStatics() {
+    EventController::ResetStatics();
+    _KelvoModules::ModuleController::ResetStatics();
+    Controllers::Clear();
+    Pool::ClearAll();
+    BaseBehaviour::ClearFindDictionary();
+    CameraHelper::SetMainCam(nullptr);
+}
+
+// The game scene in a 450x800 window, two seconds in: the board built, its water filled.
+class WindowedGame {
+public:
+    bool Open(std::string& error) {
+        if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+            error = "no DISPLAY (run under xvfb-run, or with SDL_VIDEODRIVER=offscreen)";
+            return false;
+        }
+        ResetGameStatics();
+        Debug::SetSink([](LogType, const std::string&) {});
+        PlayerPrefs::SetStore(SettingsStore::InMemory());
+        m_Engine = std::make_unique<Engine>();
+        WindowOptions options;
+        options.vsync = false;
+        m_Window = Window::Create(options, error);
+        if (!m_Window)
+            return false;
+        m_Window->UpdateScreen();
+        auto backend = std::make_unique<GlRenderBackend>(m_Window);
+        m_Gl = backend.get();
+        m_Engine->SetRenderer(std::move(backend));
+        TileTemplates::RegisterAll();
+        SceneTemplates::RegisterAll();
+        std::vector<std::string> errors;
+        auto config = LoadGameConfig(errors);
+        m_Engine->world().LoadScene("Game", [&] { BuildGameScene(Options{}, config); });
+        m_Engine->StepFrames(120);
+        GlRenderBackend::Finish();
+        return true;
+    }
+    ~WindowedGame() {
+        m_Engine.reset();
+        m_Window.reset();
+        ResetGameStatics();
+        PlayerPrefs::Close();
+        Debug::ResetSink();
+    }
+
+    void Render() { m_Gl->Render(m_Engine->world()); }
+    void TouchEveryMesh() {
+        for (MeshRenderer* r : m_Engine->world().FindObjectsOfType<MeshRenderer>())
+            if (r->mesh)
+                r->mesh->MarkChanged();
+    }
+    const GlRenderBackend::Stats& stats() const { return m_Gl->stats(); }
+
+private:
+    std::unique_ptr<Engine> m_Engine;
+    std::shared_ptr<Window> m_Window;
+    GlRenderBackend* m_Gl = nullptr;
+};
+
+// Arg 0: the draw calls only; 1: waits for the frame to be finished. Arg 1 of the second
+// dimension: every mesh changed before each frame (water moving everywhere).
+void BM_RenderBoard(benchmark::State& state) {
+    WindowedGame game;
+    std::string error;
+    if (!game.Open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const bool finish = state.range(0) != 0;
+    const bool changed = state.range(1) != 0;
+    const long uploadsBefore = game.stats().meshUploads;
+    for (auto _ : state) {
+        if (changed)
+            game.TouchEveryMesh();
+        game.Render();
+        if (finish)
+            GlRenderBackend::Finish();
+    }
+    state.counters["draws"] = game.stats().drawCalls;
+    state.counters["uploads/frame"] =
+        static_cast<double>(game.stats().meshUploads - uploadsBefore) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+BENCHMARK(BM_RenderBoard)
+    ->ArgNames({"finished", "allMeshesChanged"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

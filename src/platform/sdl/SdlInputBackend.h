@@ -1,0 +1,51 @@
+#pragma once
+// Mouse and touch fingers from the window as one touch list. The window's event pump feeds the
+// pointer calls between frames; Poll hands one frame of phases to the engine.
+#include "platform/engine/Input.h"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace Kelvo::Platform {
+
+// A point in window coordinates (from the top-left, in window units) to screen pixels of the
+// drawable (y up from the bottom), at the centre of the pixel under the point. The two sizes
+// differ on HiDPI displays.
+Vector2 WindowToScreenPoint(Vector2 windowPoint, Vector2 windowSize, Vector2 drawableSize);
+// A finger's normalised window position (0..1 from the top-left) to screen pixels.
+Vector2 NormalizedToScreenPoint(Vector2 normalized, Vector2 drawableSize);
+
+class SdlInputBackend final : public IInputBackend {
+public:
+    // Key of the mouse's left button; fingers use their device finger ids.
+    static constexpr std::int64_t kMouse = std::numeric_limits<std::int64_t>::min();
+
+    void PointerDown(std::int64_t key, Vector2 screenPoint);
+    void PointerMove(std::int64_t key, Vector2 screenPoint);
+    void PointerUp(std::int64_t key, Vector2 screenPoint);
+    // Focus loss: every held pointer ends as Canceled.
+    void CancelAll();
+    bool IsDown(std::int64_t key) const;
+
+    // A press that began and ended between two polls is still one frame Began, then Ended.
+    void Poll(std::vector<Touch>& touches) override;
+
+private:
+    struct Pointer {
+        std::int64_t key = 0;
+        int fingerId = 0;
+        Vector2 pressedAt{0.0f};
+        Vector2 position{0.0f};
+        Vector2 reported{0.0f};
+        bool beganReported = false;
+        bool released = false;
+        bool canceled = false;
+        bool finished = false; // its last phase has been reported
+    };
+    Pointer* Live(std::int64_t key);
+    int FreeFingerId() const;
+    std::vector<Pointer> m_Pointers;
+};
+
+} // namespace Kelvo::Platform

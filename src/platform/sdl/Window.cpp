@@ -1,0 +1,461 @@
+#include "platform/sdl/Window.h"
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Render.h"
+#include "platform/sdl/GlRenderBackend.h"
+#include "platform/sdl/SdlInputBackend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace Kelvo::Platform {
+namespace {
+
+std::shared_ptr<Window> g_Window;
+constexpr auto kIdleAfter = std::chrono::seconds(4);
+constexpr int kIdleFrameRate = 30;
+
+SDL_Window* OpenWindow(const WindowOptions& o, int width, int height, bool es) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    return SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                            flags);
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+std::string NextScreenshotPath(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    for (int n = 1;; ++n) {
+        fs::path p = fs::path(dir) / ("screenshot-" + std::to_string(n) + ".bmp");
+        if (!fs::exists(p, ec))
+            return p.string();
+    }
+}
+
+} // namespace
+
+std::shared_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
+    // Touch and mouse stay apart; mouse events made from touches are ignored by the loop.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to drawing off screen: refuse that unless it was asked for
+    // (SDL_VIDEODRIVER=offscreen makes screenshots without an X server).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(requested && *requested)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display to open a window on (DISPLAY is not set)";
+        return nullptr;
+    }
+    std::shared_ptr<Window> w(new Window());
+
+    int width = std::max(options.width, 64);
+    int height = std::max(options.height, 64);
+    SDL_Rect usable{};
+    const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const float k = std::min({1.0f, static_cast<float>(usable.w) * 0.95f / static_cast<float>(width),
+                                  static_cast<float>(usable.h) * 0.92f / static_cast<float>(height)});
+        width = static_cast<int>(static_cast<float>(width) * k);
+        height = static_cast<int>(static_cast<float>(height) * k);
+    }
+    const bool order[2] = {options.preferGles, !options.preferGles};
+    for (bool es : order) {
+        w->m_Window = OpenWindow(options, width, height, es);
+        if (!w->m_Window) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return nullptr;
+        }
+        w->m_Context = SDL_GL_CreateContext(w->m_Window);
+        if (w->m_Context)
+            break;
+        error = std::string("cannot create an OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(w->m_Window);
+        w->m_Window = nullptr;
+    }
+    if (!w->m_Context)
+        return nullptr;
+    SDL_GL_MakeCurrent(w->m_Window, w->m_Context);
+    const int version = epoxy_gl_version();
+    if (epoxy_is_desktop_gl() ? version < 33 : version < 30) {
+        error = "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+                " is too old (3.3 or ES 3.0 needed)";
+        return nullptr;
+    }
+    w->m_Vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.vsync)
+        SDL_GL_SetSwapInterval(0);
+    error.clear();
+    return w;
+}
+
+bool Window::gles() const {
+    return !epoxy_is_desktop_gl();
+}
+
+Window::~Window() {
+    if (m_Context)
+        SDL_GL_DeleteContext(m_Context);
+    if (m_Window)
+        SDL_DestroyWindow(m_Window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vector2 Window::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_Window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vector2 Window::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_Window, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+float Window::dpi() const {
+    float ddpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(m_Window);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 1.0f)
+        return ddpi;
+    const Vector2 ws = windowSize();
+    return 96.0f * (ws.x > 0.0f ? drawableSize().x / ws.x : 1.0f);
+}
+
+void Window::MakeCurrent() {
+    SDL_GL_MakeCurrent(m_Window, m_Context);
+}
+
+void Window::Swap() {
+    SDL_GL_SwapWindow(m_Window);
+}
+
+void Window::UpdateScreen() const {
+    const Vector2 d = drawableSize();
+    const int w = static_cast<int>(d.x), h = static_cast<int>(d.y);
+    if (w != Screen::width() || h != Screen::height()) {
+        Screen::SetSize(w, h);
+        Screen::SetDpi(dpi());
+    }
+}
+
+bool Window::SaveScreenshot(const std::string& path, std::string& error) const {
+    const Vector2 d = drawableSize();
+    const int w = static_cast<int>(d.x), h = static_cast<int>(d.y);
+    std::vector<unsigned char> pixels;
+    if (!GlRenderBackend::ReadPixels(w, h, pixels)) {
+        error = "cannot read the frame back";
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_XBGR8888);
+    if (!surface) {
+        error = SDL_GetError();
+        return false;
+    }
+    std::error_code ec;
+    const auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ec);
+    const bool saved = SDL_SaveBMP(surface, path.c_str()) == 0;
+    if (!saved)
+        error = SDL_GetError();
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+bool SetUpWindow(Engine& engine, const WindowOptions& options, std::string& error) {
+    std::shared_ptr<Window> window = Window::Create(options, error);
+    if (!window)
+        return false;
+    window->UpdateScreen();
+    auto renderer = std::make_unique<GlRenderBackend>(window);
+    if (!renderer->ok()) {
+        error = "the OpenGL shaders do not build: " + renderer->error();
+        return false;
+    }
+    engine.SetRenderer(std::move(renderer));
+    engine.SetInput(std::make_unique<SdlInputBackend>());
+    g_Window = std::move(window);
+    return true;
+}
+
+namespace {
+
+struct Loop {
+    Engine& engine;
+    Window& window;
+    bool running = true;
+    bool minimized = false;
+    bool screenshotRequested = false;
+
+    SdlInputBackend* input() { return dynamic_cast<SdlInputBackend*>(&engine.input()); }
+
+    Vector2 MousePoint(int x, int y) {
+        return WindowToScreenPoint({static_cast<float>(x), static_cast<float>(y)}, window.windowSize(),
+                                   window.drawableSize());
+    }
+
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            running = false;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                engine.NotifyFocus(true);
+                engine.NotifyPause(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (auto* in = input())
+                    in->CancelAll();
+                engine.NotifyFocus(false);
+                engine.NotifyPause(true);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                minimized = true;
+                engine.NotifyPause(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                if (minimized) {
+                    minimized = false;
+                    engine.NotifyPause(false);
+                }
+                break;
+            case SDL_WINDOWEVENT_CLOSE:
+                running = false;
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE)
+                running = false;
+            else if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat)
+                screenshotRequested = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                if (auto* in = input()) {
+                    const Vector2 p = MousePoint(e.button.x, e.button.y);
+                    if (e.type == SDL_MOUSEBUTTONDOWN)
+                        in->PointerDown(SdlInputBackend::kMouse, p);
+                    else
+                        in->PointerUp(SdlInputBackend::kMouse, p);
+                }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                if (auto* in = input())
+                    in->PointerMove(SdlInputBackend::kMouse, MousePoint(e.motion.x, e.motion.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            if (auto* in = input()) {
+                const Vector2 p = NormalizedToScreenPoint({e.tfinger.x, e.tfinger.y}, window.drawableSize());
+                const auto key = static_cast<std::int64_t>(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN)
+                    in->PointerDown(key, p);
+                else if (e.type == SDL_FINGERUP)
+                    in->PointerUp(key, p);
+                else
+                    in->PointerMove(key, p);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+// With PIPEFLOW_FRAME_STATS=1 the loop prints frame and CPU figures every few seconds.
+struct FrameStats {
+    bool enabled = false;
+    double windowStart = 0.0;
+    double cpuStart = 0.0;
+    double stepMs = 0.0;
+    double renderMs = 0.0;
+    int frames = 0;
+    long uploadsStart = 0;
+    long uploads = 0;
+
+    void Begin(double now) {
+        windowStart = now;
+        cpuStart = CpuSeconds();
+        stepMs = renderMs = 0.0;
+        frames = 0;
+    }
+    void Add(double now, double step, double render, long meshUploads) {
+        uploads = meshUploads;
+        stepMs += step;
+        renderMs += render;
+        ++frames;
+        const double span = now - windowStart;
+        if (span < 5.0)
+            return;
+        const double cpu = CpuSeconds() - cpuStart;
+        std::fprintf(
+            stderr,
+            "pipeflow frame stats: %.1f fps, step %.2f ms (render %.2f ms) per frame, %.1f mesh uploads "
+            "per frame, CPU %.0f%% of one core\n",
+            frames / span, stepMs / frames, renderMs / frames,
+            static_cast<double>(uploads - uploadsStart) / frames, 100.0 * cpu / span);
+        Begin(now);
+        uploadsStart = uploads;
+    }
+};
+
+} // namespace
+
+int RunWindowed(Engine& engine, const WindowOptions& options) {
+    std::shared_ptr<Window> window = g_Window;
+    if (!window) {
+        Debug::LogError("RunWindowed: no window; call SetUpWindow first");
+        engine.NotifyQuit();
+        return 1;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const auto origin = Clock::now();
+    const bool screenshotRun = !options.screenshotPath.empty();
+    const int screenshotFrames = std::max(1, options.screenshotAfterFrames);
+    const std::string screenshotDir =
+        options.screenshotDir.empty() ? Application::persistentDataPath() : options.screenshotDir;
+    FrameStats frameStats;
+    if (const char* env = std::getenv("PIPEFLOW_FRAME_STATS"); env && std::string(env) == "1") {
+        frameStats.enabled = true;
+        frameStats.Begin(0.0);
+    }
+
+    Loop loop{engine, *window};
+    int status = 0;
+    int frames = 0;
+    auto last = Clock::now();
+    auto deadline = last;
+    auto lastActivity = last;
+    while (loop.running && !engine.quitRequested()) {
+        SDL_Event e;
+        const Uint32 flags = SDL_GetWindowFlags(window->handle());
+        const bool away =
+            !screenshotRun && (loop.minimized || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)));
+        if (away) {
+            // Nothing to show: sleep until something happens.
+            if (SDL_WaitEventTimeout(&e, 250))
+                loop.Handle(e);
+            while (SDL_PollEvent(&e))
+                loop.Handle(e);
+            last = deadline = Clock::now();
+            continue;
+        }
+        while (SDL_PollEvent(&e)) {
+            loop.Handle(e);
+            lastActivity = Clock::now();
+        }
+        if (!loop.running || engine.quitRequested())
+            break;
+
+        window->UpdateScreen();
+        const auto frameStart = Clock::now();
+        const float dt = screenshotRun ? 1.0f / 60.0f
+                                       : static_cast<float>(std::clamp(seconds(frameStart - last), 0.0, 0.1));
+        last = frameStart;
+        engine.Step(dt);
+        ++frames;
+        const auto stepped = Clock::now();
+        if (frameStats.enabled) {
+            const auto* gl = dynamic_cast<const GlRenderBackend*>(&engine.renderer());
+            frameStats.Add(seconds(stepped - origin), seconds(stepped - frameStart) * 1000.0,
+                           gl ? gl->stats().lastRenderMs : 0.0, gl ? gl->stats().meshUploads : 0);
+        }
+
+        if (screenshotRun && frames >= screenshotFrames) {
+            std::string error;
+            if (window->SaveScreenshot(options.screenshotPath, error)) {
+                std::printf("pipeflow: saved %s (%dx%d, frame %d)\n", options.screenshotPath.c_str(),
+                            Screen::width(), Screen::height(), frames);
+            } else {
+                std::fprintf(stderr, "pipeflow: cannot save %s: %s\n", options.screenshotPath.c_str(),
+                             error.c_str());
+                status = 1;
+            }
+            break;
+        }
+        if (loop.screenshotRequested) {
+            loop.screenshotRequested = false;
+            const std::string path = NextScreenshotPath(screenshotDir);
+            std::string error;
+            if (window->SaveScreenshot(path, error)) {
+                std::printf("pipeflow: screenshot saved to %s\n", path.c_str());
+                std::fflush(stdout);
+            } else {
+                Debug::LogError("Screenshot " + path + ": " + error);
+            }
+        }
+        window->Swap();
+
+        if (!screenshotRun) {
+            // Never faster than the target rate, even when vsync is missing (a virtual X server):
+            // a frame done early sleeps to its deadline. A frame that ends near or after it (a swap
+            // that waited for the display, or a slow frame) starts the next one at once and moves
+            // the schedule, so the loop never drifts against the display's refresh.
+            // A player who has not touched anything for a while is watching water settle: half the
+            // frame rate looks the same there and halves the cost of an idle board.
+            int fps = engine.targetFrameRate() > 0 ? engine.targetFrameRate() : 60;
+            if (Clock::now() - lastActivity > kIdleAfter)
+                fps = std::min(fps, kIdleFrameRate);
+            deadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            const auto now = Clock::now();
+            if (deadline - now > std::chrono::milliseconds(2))
+                std::this_thread::sleep_until(deadline);
+            else
+                deadline = now;
+        }
+    }
+    engine.NotifyQuit();
+    // The renderer keeps the context alive until the engine drops it.
+    g_Window.reset();
+    return status;
+}
+
+} // namespace Kelvo::Platform
