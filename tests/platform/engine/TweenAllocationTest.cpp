@@ -18,6 +18,24 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
+// The other forms must pair with the same free: library code (a stable sort's buffer) uses them.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (g_Counting)
+        ++g_Allocations;
+    return std::malloc(size != 0 ? size : 1);
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 void operator delete(void* p) noexcept {
     std::free(p);
 }

@@ -82,6 +82,10 @@ protected:
     // Screen pixels, y up from the bottom.
     Pixel At(float x, float y) const {
         const int px = static_cast<int>(x), py = Screen::height() - 1 - static_cast<int>(y);
+        if (px < 0 || py < 0 || px >= Screen::width() || py >= Screen::height()) {
+            ADD_FAILURE() << "(" << x << ", " << y << ") is off the screen";
+            return {-1, -1, -1};
+        }
         const std::size_t i = (static_cast<std::size_t>(py) * static_cast<std::size_t>(Screen::width()) +
                                static_cast<std::size_t>(px)) *
                               4u;
@@ -107,18 +111,18 @@ protected:
 TEST_F(GlRender, AWorldPointIsDrawnOnThePixelTheCameraMapsItTo) {
     // A turned camera, so that a mirrored or transposed projection could not pass.
     Camera* cam = MakeCamera({90, 30, 0}, 4.0f);
-    MakeQuad({2, 0, 3}, {1, 0, 0, 1});
+    MakeQuad({2, 0, 2}, {1, 0, 0, 1});
     MakeQuad({-3, 0, -1}, {0, 1, 0, 1});
     Frame();
-    const Vector3 red = cam->WorldToScreenPoint({2, 0, 3});
+    const Vector3 red = cam->WorldToScreenPoint({2, 0, 2});
     const Vector3 green = cam->WorldToScreenPoint({-3, 0, -1});
     ASSERT_GT(red.x, 0.0f);
     ASSERT_LT(red.y, static_cast<float>(Screen::height()));
     EXPECT_TRUE(Near(At(red.x, red.y), {255, 0, 0}));
     EXPECT_TRUE(Near(At(green.x, green.y), {0, 255, 0}));
     // The square's edges land where the camera puts them: just inside is red, just beyond is not.
-    const Vector3 inside = cam->WorldToScreenPoint({2.26f, 0, 3.26f});
-    const Vector3 outside = cam->WorldToScreenPoint({2.34f, 0, 3.34f});
+    const Vector3 inside = cam->WorldToScreenPoint({2.26f, 0, 2.26f});
+    const Vector3 outside = cam->WorldToScreenPoint({2.34f, 0, 2.34f});
     EXPECT_TRUE(Near(At(inside.x, inside.y), {255, 0, 0}));
     EXPECT_TRUE(Near(At(outside.x, outside.y), {0, 0, 0}));
 }
