@@ -480,6 +480,22 @@ std::optional<GridConfig> ParseGridConfig(std::string_view text, const std::stri
     return config;
 }
 
+std::optional<std::vector<LevelDesignTotalPipeConfig>>
+ParseLevelDesignTotalPipeConfig(std::string_view text, const std::string& file, Errors& errors) {
+    Reader reader(file, errors);
+    const auto tree = ParseText(text, reader);
+    if (!tree)
+        return std::nullopt;
+    std::vector<LevelDesignTotalPipeConfig> tables;
+    if (!reader.ReadMember(*tree, "", "listLevelDesignTotalPipeConfig", tables))
+        return std::nullopt;
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        CheckPipeTable(tables[i], Index("listLevelDesignTotalPipeConfig", i), reader);
+    if (reader.Failures() > 0)
+        return std::nullopt;
+    return tables;
+}
+
 std::shared_ptr<const LevelScriptableObject> LoadLevelDesign(const std::string& name, Errors* errors) {
     return LoadDesignAt("levels", name, errors);
 }
@@ -557,6 +573,23 @@ const ListLevelConfig& LoadListLevelConfig(std::vector<std::string>* errors) {
             };
             if (auto list = LevelLoader::ParseListLevelConfig(text, path, resolve, out.errors))
                 out.list = std::move(*list);
+            const std::string tablesResource = "config/LevelDesignTotalPipeConfig";
+            const auto tablesText = Platform::Resources::LoadText(tablesResource);
+            if (!tablesText)
+                return;
+            const std::string tablesPath = Platform::Resources::FullPath(tablesResource);
+            LevelLoader::Errors tableErrors;
+            if (auto tables =
+                    LevelLoader::ParseLevelDesignTotalPipeConfig(*tablesText, tablesPath, tableErrors)) {
+                if (!out.list.listLevelDesignTotalPipeConfig.empty())
+                    tableErrors.push_back(tablesPath + ": listLevelDesignTotalPipeConfig: " + path +
+                                          " already holds the pipe-count tables; keep them in one file");
+                else
+                    out.list.listLevelDesignTotalPipeConfig = std::move(*tables);
+            }
+            for (const auto& e : tableErrors)
+                Platform::Debug::LogError(e);
+            out.errors.insert(out.errors.end(), tableErrors.begin(), tableErrors.end());
         });
     if (errors)
         errors->insert(errors->end(), load.errors.begin(), load.errors.end());

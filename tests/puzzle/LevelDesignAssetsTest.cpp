@@ -67,13 +67,40 @@ TEST_F(ShippedLevels, EveryDesignLoadsAndItsSolutionCarriesTheWaterWithoutALeak)
     }
 }
 
-TEST_F(ShippedLevels, VerifyFindsNoProblemAndEveryLevelHasADesign) {
+TEST_F(ShippedLevels, VerifyFindsNoProblemAndEveryLevelHasADesignInEveryDifficultyVersion) {
     const auto report = LevelAssetCheck::VerifyLevelAssets();
     EXPECT_TRUE(report.problems.empty()) << report.problems.front();
-    EXPECT_GE(report.designCount, 30);
+    EXPECT_GE(report.designCount, 250);
     const ListLevelConfig& list = LoadListLevelConfig();
-    for (int level = 1; level <= 500; ++level)
-        EXPECT_NO_THROW(list.GetLevel(level)) << "level " << level;
+    ASSERT_EQ(list.listLevelDesignTotalPipeConfig.size(), 8u);
+    for (int version = 1; version <= 9; ++version) {
+        game().levelDifficultyVer = version; // 9 has no table: the plain cyclic lookup
+        for (int level = 1; level <= 500; ++level)
+            EXPECT_NO_THROW(list.GetLevel(level)) << "version " << version << ", level " << level;
+    }
+}
+
+// From a few tiles to boards of about 7 x 9, with limited-steps and limited-water designs among them.
+TEST_F(ShippedLevels, TheSetRisesFromAFewTilesToFullBoards) {
+    const ListLevelConfig& list = LoadListLevelConfig();
+    ASSERT_GE(list.listLevelConfig.size(), 250u);
+    int limitedSteps = 0, limitedWater = 0, largest = 0;
+    for (const LevelConfig& config : list.listLevelConfig) {
+        const auto& features = config.levelData->LevelFeatures;
+        limitedSteps += features.GameMode == GameModesEnum::LimitedSteps;
+        limitedWater += features.GameMode == GameModesEnum::LimitedWater;
+        largest = std::max(largest, config.levelData->TotalGrid());
+        if (features.GameMode == GameModesEnum::LimitedSteps) {
+            EXPECT_GT(features.StepsNum, config.minMove) << config.levelData->name;
+        }
+    }
+    EXPECT_LE(list.listLevelConfig.front().levelData->TotalGrid(), 6);
+    EXPECT_GE(largest, 55);
+    EXPECT_GE(limitedSteps, 20);
+    EXPECT_GE(limitedWater, 3);
+    game().levelDifficultyVer = 1;
+    EXPECT_LT(list.GetLevel(10).TotalGrid(), list.GetLevel(100).TotalGrid());
+    EXPECT_LT(list.GetLevel(100).TotalGrid(), list.GetLevel(250).TotalGrid());
 }
 
 } // namespace

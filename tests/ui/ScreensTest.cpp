@@ -2,6 +2,7 @@
 // pressed where a player touches them, and the undo button spends its allowance.
 #include "framework/EventList.h"
 #include "puzzle/BoardTestScene.h"
+#include "ui/CommonButton.h"
 #include "ui/EffectUI.h"
 #include "ui/Popups.h"
 #include "ui/RewardButtons.h"
@@ -160,5 +161,23 @@ TEST_P(RatingPopupTest, TheLevelWaitsForThePopupAndOnlyAnAnswerEndsTheOffers) {
 }
 INSTANTIATE_TEST_SUITE_P(Answers, RatingPopupTest,
                          ::testing::Values(RatingAnswer::Close, RatingAnswer::LoveIt, RatingAnswer::NoThank));
+
+} // namespace
+
+namespace {
+
+TEST_F(ScreensTest, ACommonButtonRaisesItsEventAndNothingElseItDidBefore) {
+    Start(RowBoard("Row", 3, {1}));
+    auto* go = GameObject::Create("Common", UI().canvas->transform());
+    go->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f});
+    go->AddComponent<Image>();
+    auto* common = go->AddComponent<CommonButton>();
+    int before = 0;
+    go->AddComponent<Button>()->onClick.AddListener([&] { ++before; });
+    common->SetEvent("Test.PING");
+    Press(go->GetComponent<Button>());
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(log->Count("Test.PING"), 1);
+}
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "Author.h"
 
 #include "generation/RandomPro.h"
+#include "persistence/JsonFields.h"
 #include "puzzle/GameHelper.h"
+#include "puzzle/LevelAssetCheck.h"
 #include "puzzle/LevelLoader.h"
 #include "puzzle/LevelWaterTrace.h"
 #include "puzzle/ListLevelConfig.h"
@@ -13,6 +15,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -24,29 +28,7 @@ using Platform::Vector2Int;
 using Trace::OpenSides;
 using Trace::Side;
 
-// One design of the set. Boards grow from a few tiles to 6 x 8; loops make tees.
-struct Recipe {
-    int cols;
-    int rows;
-    int loops;      // side branches that leave and rejoin the path, each closed by two tees
-    int fixed;      // path tiles made untappable
-    bool limited;   // LimitedSteps instead of Simple
-    int extraHoles; // empty cells off the path
-};
-
-constexpr Recipe kRecipes[] = {
-    {3, 2, 0, 0, false, 0}, {3, 2, 0, 0, false, 0}, {3, 3, 0, 0, false, 0}, {3, 3, 0, 0, false, 0},
-    {4, 3, 0, 0, false, 0}, {3, 4, 0, 0, false, 0}, {4, 3, 0, 0, false, 1}, {4, 4, 0, 0, false, 0},
-    {4, 4, 0, 1, false, 0}, {4, 4, 1, 0, false, 0}, {5, 4, 0, 0, true, 1},  {4, 5, 0, 0, false, 0},
-    {5, 4, 1, 0, false, 1}, {4, 5, 0, 1, false, 0}, {5, 5, 0, 0, false, 1}, {5, 5, 1, 0, false, 0},
-    {5, 5, 0, 0, true, 1},  {5, 5, 0, 1, false, 2}, {6, 5, 1, 0, false, 0}, {5, 6, 0, 0, false, 1},
-    {6, 5, 0, 1, false, 2}, {5, 6, 1, 0, true, 0},  {6, 6, 0, 0, false, 1}, {6, 6, 1, 1, false, 2},
-    {6, 6, 0, 0, false, 0}, {6, 6, 1, 0, false, 2}, {5, 7, 0, 1, true, 1},  {6, 7, 1, 0, false, 0},
-    {6, 7, 0, 0, false, 2}, {6, 7, 1, 1, false, 1}, {6, 7, 0, 0, false, 3}, {6, 8, 1, 0, true, 0},
-    {6, 8, 0, 1, false, 2}, {6, 8, 1, 0, false, 1}, {6, 8, 1, 1, false, 3}, {6, 8, 2, 0, false, 0},
-};
-constexpr int kSeedBase = 7001;
-constexpr int kAttempts = 500;
+constexpr int kAttempts = 400;
 constexpr long kSearchBudget = 200000;
 
 std::size_t SideIndex(Side side) {
@@ -248,32 +230,35 @@ bool EndIsFarthest(const LevelScriptableObject& design, std::size_t cell, Side s
     return true;
 }
 
+constexpr std::array<ShapeTypeEnum, 3> kSpecialShapes{ShapeTypeEnum::Watermill, ShapeTypeEnum::Screw,
+                                                      ShapeTypeEnum::Geyser};
+
+int OpenCount(const Board& board, Vector2Int p) {
+    const auto& s = board.sides[board.At(p)];
+    return static_cast<int>(std::count(s.begin(), s.end(), true));
+}
+
 class Author {
 public:
-    Author(const Recipe& recipe, int index)
-        : m_Recipe(recipe), m_Index(index), m_Random(kSeedBase + index * 101) {}
+    Author(const LevelFootprint& footprint, int index)
+        : m_Footprint(footprint), m_Index(index), m_Random(footprint.seed) {}
 
     AuthoredLevel Make() {
         for (int attempt = 0; attempt < kAttempts; ++attempt)
             if (auto level = TryOnce())
                 return *level;
-        throw std::runtime_error("no design found for " + Name());
+        throw std::runtime_error("no design found for " + m_Footprint.name);
     }
 
 private:
-    std::string Name() const {
-        char text[32];
-        std::snprintf(text, sizeof text, "Level_%02d", m_Index + 1);
-        return text;
-    }
-
     struct End {
         Vector2Int cell;
         Side outward;
         Vector2Int inward;
     };
 
-    // An edge cell with one way off the board and one way in; its other neighbours become holes.
+    // An edge cell with one way off the board and one way in; its other neighbours become holes, so
+    // that a generated level's path must leave and reach it the way it opens.
     std::optional<End> PickEnd(Board& board, const std::vector<Vector2Int>& candidates) {
         if (candidates.empty())
             return std::nullopt;
@@ -292,24 +277,58 @@ private:
         return End{cell, outward, in};
     }
 
-    std::optional<AuthoredLevel> TryOnce() {
-        Board board(m_Recipe.cols, m_Recipe.rows);
-        std::vector<Vector2Int> edges;
+    // The free cells form one piece.
+    static bool IsConnected(const Board& board) {
+        std::vector<char> seen(static_cast<std::size_t>(board.Size()), 0);
+        std::vector<Vector2Int> stack;
+        int free = 0;
         for (int i = 0; i < board.Size(); ++i)
-            if (board.IsEdge(board.Pos(static_cast<std::size_t>(i))))
-                edges.push_back(board.Pos(static_cast<std::size_t>(i)));
+            if (!board.hole[static_cast<std::size_t>(i)]) {
+                ++free;
+                if (stack.empty()) {
+                    stack.push_back(board.Pos(static_cast<std::size_t>(i)));
+                    seen[static_cast<std::size_t>(i)] = 1;
+                }
+            }
+        int reached = 0;
+        while (!stack.empty()) {
+            const Vector2Int p = stack.back();
+            stack.pop_back();
+            ++reached;
+            for (Side side : Trace::kSides) {
+                const Vector2Int q = p + Trace::Step(side);
+                if (board.IsFree(q) && !seen[board.At(q)]) {
+                    seen[board.At(q)] = 1;
+                    stack.push_back(q);
+                }
+            }
+        }
+        return reached == free;
+    }
+
+    std::optional<AuthoredLevel> TryOnce() {
+        Board board(m_Footprint.cols, m_Footprint.rows);
+        for (const auto& [x, y] : m_Footprint.holes)
+            board.hole[board.At({x, y})] = 1;
+        std::vector<Vector2Int> edges;
+        for (int i = 0; i < board.Size(); ++i) {
+            const Vector2Int p = board.Pos(static_cast<std::size_t>(i));
+            if (board.IsEdge(p) && board.IsFree(p))
+                edges.push_back(p);
+        }
 
         const auto source = PickEnd(board, edges);
         if (!source)
             return std::nullopt;
-        const int spread = std::max(2, (m_Recipe.cols + m_Recipe.rows) / 3);
+        const int spread = std::max(2, (m_Footprint.cols + m_Footprint.rows) / 3);
         std::vector<Vector2Int> far;
         for (const Vector2Int& p : edges)
             if (Distance(p, source->cell) >= spread && board.IsFree(p) && !(p == source->inward))
                 far.push_back(p);
         const auto finish = PickEnd(board, far);
         if (!finish || finish->inward == source->inward || board.hole[board.At(source->inward)] ||
-            Distance(finish->inward, source->cell) == 1)
+            board.hole[board.At(finish->inward)] || Distance(finish->inward, source->cell) == 1 ||
+            Distance(source->inward, finish->cell) == 1 || !IsConnected(board))
             return std::nullopt;
 
         // The walk between the two inner neighbours, over the free cells.
@@ -318,8 +337,7 @@ private:
         int freeCells = 0;
         for (int i = 0; i < board.Size(); ++i)
             freeCells += !board.hole[static_cast<std::size_t>(i)] && !blocked[static_cast<std::size_t>(i)];
-        const double progress = static_cast<double>(m_Index) / static_cast<double>(std::size(kRecipes) - 1);
-        const int minLength = std::max(2, static_cast<int>(freeCells * (0.35 + 0.3 * progress)));
+        const int minLength = std::max(2, static_cast<int>(freeCells * m_Footprint.minPathRatio));
         const int maxLength = std::max(minLength, static_cast<int>(freeCells * 0.9));
         const auto walk =
             PathSearch(board, blocked, m_Random, minLength, maxLength).Find(source->inward, finish->inward);
@@ -333,11 +351,17 @@ private:
         board.sides[board.At(source->cell)][SideIndex(source->outward)] = true;
         board.sides[board.At(finish->cell)][SideIndex(finish->outward)] = true;
 
-        for (int loop = 0; loop < m_Recipe.loops; ++loop)
+        for (int loop = 0; loop < m_Footprint.loops; ++loop)
             if (!AddLoop(board, path, blocked))
                 return std::nullopt;
-
-        return Dress(board, *source, *finish);
+        std::vector<std::size_t> specials;
+        for (int k = 0; k < m_Footprint.specials; ++k) {
+            const auto at = AddSpecial(board, path, blocked);
+            if (!at)
+                return std::nullopt;
+            specials.push_back(*at);
+        }
+        return Dress(board, *source, *finish, specials);
     }
 
     // A detour from one path tile to a later one: both become tees.
@@ -347,12 +371,8 @@ private:
             for (std::size_t j = i + 2; j + 1 < path.size(); ++j)
                 pairs.emplace_back(i, j);
         m_Random.Shuffle(pairs);
-        const auto openCount = [&](Vector2Int p) {
-            const auto& s = board.sides[board.At(p)];
-            return std::count(s.begin(), s.end(), true);
-        };
         for (const auto& [i, j] : pairs) {
-            if (openCount(path[i]) != 2 || openCount(path[j]) != 2)
+            if (OpenCount(board, path[i]) != 2 || OpenCount(board, path[j]) != 2)
                 continue;
             const auto route = FindDetour(board, path[i], path[j], blocked);
             if (route.empty() || route.size() > 8)
@@ -366,21 +386,51 @@ private:
         return false;
     }
 
-    std::optional<AuthoredLevel> Dress(Board& board, const End& source, const End& finish) {
+    // A free cell beside a two-ended path tile takes a one-ended tile facing it; the path tile becomes
+    // a tee that feeds it.
+    std::optional<std::size_t> AddSpecial(Board& board, const std::vector<Vector2Int>& path,
+                                          const std::vector<char>& blocked) {
+        std::vector<std::pair<Vector2Int, Vector2Int>> spots;
+        for (std::size_t i = 1; i + 1 < path.size(); ++i) {
+            if (OpenCount(board, path[i]) != 2)
+                continue;
+            for (Side side : Trace::kSides) {
+                const Vector2Int q = path[i] + Trace::Step(side);
+                if (board.IsFree(q) && !board.network[board.At(q)] && !blocked[board.At(q)])
+                    spots.emplace_back(path[i], q);
+            }
+        }
+        if (spots.empty())
+            return std::nullopt;
+        const auto [tee, special] = m_Random.Sample(spots);
+        board.Join(tee, special);
+        return board.At(special);
+    }
+
+    std::optional<AuthoredLevel> Dress(Board& board, const End& source, const End& finish,
+                                       const std::vector<std::size_t>& specials) {
         const auto size = static_cast<std::size_t>(board.Size());
         std::vector<Cell> cells(size);
-        std::vector<std::size_t> fillers, turnable;
+        std::vector<std::size_t> turnable;
         for (std::size_t i = 0; i < size; ++i) {
             if (board.hole[i])
                 continue;
             if (board.network[i]) {
-                const auto [shape, turns] = ShapeFor(board.sides[i]);
-                cells[i] = {shape, turns, LinkTypeEnum::Regular};
+                if (std::find(specials.begin(), specials.end(), i) != specials.end()) {
+                    const ShapeTypeEnum shape = m_Random.Sample(
+                        std::vector<ShapeTypeEnum>(kSpecialShapes.begin(), kSpecialShapes.end()));
+                    int turns = 0;
+                    while (Trace::OpenSidesOf(shape, turns) != board.sides[i])
+                        ++turns;
+                    cells[i] = {shape, turns, LinkTypeEnum::Regular};
+                } else {
+                    const auto [shape, turns] = ShapeFor(board.sides[i]);
+                    cells[i] = {shape, turns, LinkTypeEnum::Regular};
+                }
                 if (i != board.At(source.cell) && i != board.At(finish.cell))
                     turnable.push_back(i);
                 continue;
             }
-            fillers.push_back(i);
             const int pick = m_Random.Range(0, 100);
             const ShapeTypeEnum shape = pick < 40   ? ShapeTypeEnum::Straight
                                         : pick < 85 ? ShapeTypeEnum::Corner
@@ -390,20 +440,23 @@ private:
         cells[board.At(source.cell)].link = LinkTypeEnum::In;
         cells[board.At(finish.cell)].link = LinkTypeEnum::Out;
 
-        m_Random.Shuffle(fillers);
-        for (int k = 0; k < m_Recipe.extraHoles && k < static_cast<int>(fillers.size()); ++k)
-            cells[fillers[static_cast<std::size_t>(k)]] = Cell{};
-
-        m_Random.Shuffle(turnable);
-        const int fixedCount = std::min(m_Recipe.fixed, static_cast<int>(turnable.size()) - 2);
+        // Fixed tiles come from the pipes on the path; the one-ended tiles stay turnable.
+        std::vector<std::size_t> pipes;
+        for (std::size_t i : turnable)
+            if (!IsSpecialShape(cells[i].shape))
+                pipes.push_back(i);
+        m_Random.Shuffle(pipes);
+        const int fixedCount = std::min(m_Footprint.fixed, static_cast<int>(pipes.size()) - 2);
         for (int k = 0; k < fixedCount; ++k) {
-            auto& cell = cells[turnable.back()];
-            cell.shape = FixedOf(cell.shape);
-            turnable.pop_back();
+            const std::size_t i = pipes[static_cast<std::size_t>(k)];
+            cells[i].shape = FixedOf(cells[i].shape);
+            turnable.erase(std::find(turnable.begin(), turnable.end(), i));
         }
 
-        const std::string name = Name();
-        const LevelScriptableObject solution = MakeDesign(name, m_Index, board, cells);
+        const std::string& name = m_Footprint.name;
+        LevelScriptableObject solution = MakeDesign(name, m_Index, board, cells);
+        if (!LevelAssetCheck::ScreenFitProblem(solution).empty())
+            return std::nullopt;
         const auto trace = Trace::TraceWater(solution);
         const auto networkSize =
             static_cast<std::size_t>(std::count(board.network.begin(), board.network.end(), 1));
@@ -420,18 +473,21 @@ private:
             const LevelConfig stats = GameHelper::GetLevelConfig(design, solution);
             if (stats.minMove == 0 || Trace::TraceWater(design).IsWin())
                 continue;
-            if (m_Recipe.limited) {
-                design.LevelFeatures.GameMode = GameModesEnum::LimitedSteps;
-                design.LevelFeatures.StepsNum = stats.minMove + std::max(3, stats.minMove / 2);
-            }
-            LevelScriptableObject solved = solution;
-            solved.LevelFeatures = design.LevelFeatures;
-            return AuthoredLevel{std::move(design), std::move(solved)};
+            auto& features = design.LevelFeatures;
+            features.GameMode = m_Footprint.gameMode;
+            if (features.GameMode == GameModesEnum::LimitedSteps)
+                // A third more than the least taps, at least three spare.
+                features.StepsNum = stats.minMove + std::max(3, stats.minMove / 2);
+            if (features.GameMode == GameModesEnum::LimitedWater)
+                // One tile's worth of water per tile on the solution's path, and two to spare.
+                features.WaterNum = stats.gridSolutionCount + 2;
+            solution.LevelFeatures = features;
+            return AuthoredLevel{std::move(design), std::move(solution)};
         }
         return std::nullopt;
     }
 
-    const Recipe& m_Recipe;
+    const LevelFootprint& m_Footprint;
     int m_Index;
     RandomPro m_Random;
 };
@@ -449,28 +505,174 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
     return true;
 }
 
+// Reads one footprint; problems go to `errors` with the entry's field.
+class FootprintReader {
+public:
+    FootprintReader(const std::string& file, std::vector<std::string>& errors)
+        : m_File(file), m_Errors(errors) {}
+
+    void Fail(const std::string& field, const std::string& what) {
+        m_Errors.push_back(m_File + ": " + field + ": " + what);
+    }
+
+    template <class T> bool Number(const JsonTree& node, const std::string& field, const char* key, T& out) {
+        const auto it = node.find(key);
+        const std::string at = field + "." + key;
+        if (it == node.end()) {
+            Fail(at, "missing");
+            return false;
+        }
+        if constexpr (std::is_integral_v<T>) {
+            if (!it->is_number_integer()) {
+                Fail(at, "expected an integer, found " + it->dump());
+                return false;
+            }
+            out = it->get<T>();
+        } else {
+            if (!it->is_number()) {
+                Fail(at, "expected a number, found " + it->dump());
+                return false;
+            }
+            out = it->get<T>();
+        }
+        return true;
+    }
+
+    std::optional<LevelFootprint> Read(const JsonTree& node, const std::string& field) {
+        if (!node.is_object()) {
+            Fail(field, "expected an object");
+            return std::nullopt;
+        }
+        const std::size_t before = m_Errors.size();
+        LevelFootprint f;
+        const auto name = node.find("name");
+        if (name == node.end() || !name->is_string() || name->get<std::string>().empty() ||
+            name->get<std::string>().find_first_of("/\\.") != std::string::npos)
+            Fail(field + ".name", "must be a design name without path characters");
+        else
+            f.name = name->get<std::string>();
+        int mode = 0;
+        Number(node, field, "cols", f.cols);
+        Number(node, field, "rows", f.rows);
+        Number(node, field, "seed", f.seed);
+        Number(node, field, "minPathRatio", f.minPathRatio);
+        Number(node, field, "loops", f.loops);
+        Number(node, field, "specials", f.specials);
+        Number(node, field, "fixed", f.fixed);
+        Number(node, field, "gameMode", mode);
+        if (f.cols < 2 || f.rows < 2)
+            Fail(field + ".cols", "the board must be at least 2 x 2, found " + std::to_string(f.cols) +
+                                      " x " + std::to_string(f.rows));
+        if (mode < 0 || mode > 2)
+            Fail(field + ".gameMode", std::to_string(mode) + " is not a GameModesEnum value (0 to 2)");
+        f.gameMode = static_cast<GameModesEnum>(mode);
+        if (f.minPathRatio < 0.0 || f.minPathRatio > 0.9)
+            Fail(field + ".minPathRatio", "must lie in [0, 0.9]");
+        for (const auto& [key, value] :
+             {std::pair{"loops", f.loops}, std::pair{"specials", f.specials}, std::pair{"fixed", f.fixed}})
+            if (value < 0)
+                Fail(field + "." + key, "must not be negative");
+        const auto holes = node.find("holes");
+        if (holes == node.end() || !holes->is_array()) {
+            Fail(field + ".holes", "expected an array of [x, y] cells");
+        } else {
+            for (std::size_t i = 0; i < holes->size(); ++i) {
+                const auto& h = (*holes)[i];
+                const std::string at = field + ".holes[" + std::to_string(i) + "]";
+                if (!h.is_array() || h.size() != 2 || !h[0].is_number_integer() ||
+                    !h[1].is_number_integer()) {
+                    Fail(at, "expected [x, y]");
+                    continue;
+                }
+                const int x = h[0].get<int>(), y = h[1].get<int>();
+                if (x < 0 || y < 0 || x >= f.cols || y >= f.rows)
+                    Fail(at, "lies outside the board");
+                else
+                    f.holes.push_back({x, y});
+            }
+        }
+        if (m_Errors.size() != before)
+            return std::nullopt;
+        return f;
+    }
+
+private:
+    const std::string& m_File;
+    std::vector<std::string>& m_Errors;
+};
+
 } // namespace
 
-std::vector<AuthoredLevel> AuthorStarterSet() {
-    std::vector<AuthoredLevel> levels;
-    for (std::size_t i = 0; i < std::size(kRecipes); ++i)
-        levels.push_back(Author(kRecipes[i], static_cast<int>(i)).Make());
-    return levels;
+std::vector<LevelFootprint> ParseFootprints(const std::string& text, const std::string& file,
+                                            std::vector<std::string>& errors) {
+    std::vector<LevelFootprint> out;
+    const auto tree = JsonTree::parse(text, nullptr, false);
+    if (tree.is_discarded() || !tree.is_object()) {
+        errors.push_back(file + ": (root): not a JSON object");
+        return out;
+    }
+    const auto list = tree.find("listFootprint");
+    if (list == tree.end() || !list->is_array()) {
+        errors.push_back(file + ": listFootprint: expected an array of footprints");
+        return out;
+    }
+    FootprintReader reader(file, errors);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const std::string field = "listFootprint[" + std::to_string(i) + "]";
+        if (auto f = reader.Read((*list)[i], field)) {
+            if (!names.insert(f->name).second)
+                reader.Fail(field + ".name", "\"" + f->name + "\" is used twice");
+            out.push_back(std::move(*f));
+        }
+    }
+    return out;
 }
 
-bool WriteStarterSet(const std::string& outDir, std::string& error) {
+AuthoredLevel AuthorLevel(const LevelFootprint& footprint, int index) {
+    return Author(footprint, index).Make();
+}
+
+bool WriteLevelSet(const std::string& footprintFile, const std::string& outDir, std::string& error) {
+    std::ifstream in(footprintFile, std::ios::binary);
+    if (!in) {
+        error = footprintFile + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> errors;
+    const auto footprints = ParseFootprints(text.str(), footprintFile, errors);
+    if (!errors.empty()) {
+        error.clear();
+        for (const auto& e : errors)
+            error += (error.empty() ? "" : "\n") + e;
+        return false;
+    }
     const std::filesystem::path root(outDir);
     ListLevelConfig list;
-    for (const auto& level : AuthorStarterSet()) {
+    std::set<std::string> written;
+    for (std::size_t i = 0; i < footprints.size(); ++i) {
+        const AuthoredLevel level = AuthorLevel(footprints[i], static_cast<int>(i));
         const std::string file = level.design.name + ".json";
         if (!WriteFile(root / "levels" / file, LevelLoader::WriteLevelDesign(level.design), error) ||
             !WriteFile(root / "levelsolutions" / file, LevelLoader::WriteLevelDesign(level.solution), error))
             return false;
+        written.insert(file);
         LevelConfig config = GameHelper::GetLevelConfig(level.design, level.solution);
         config.levelData = std::make_shared<const LevelScriptableObject>(level.design);
-        // The default variant: the game turns a board without its own rotation by (0, 90, 0).
+        // The default variant: the game turns a board without its own rotation by (0, 90, 0). The
+        // second stands the board the other way up, still upright on a phone.
         config.listRotateConfig.push_back({Platform::Vector3(0.0f), false});
+        config.listRotateConfig.push_back({Platform::Vector3(0.0f, 270.0f, 0.0f), true});
         list.listLevelConfig.push_back(std::move(config));
+    }
+    // Designs the set no longer holds would still be verified and could be named by the tables.
+    for (const char* folder : {"levels", "levelsolutions"}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(root / folder, ec))
+            if (entry.path().extension() == ".json" && !written.contains(entry.path().filename().string()))
+                std::filesystem::remove(entry.path(), ec);
     }
     return WriteFile(root / "config" / "ListLevelConfig.json", LevelLoader::WriteListLevelConfig(list),
                      error);

@@ -3,11 +3,14 @@
 #include "Generate.h"
 #include "ImportStages.h"
 
+#include "framework/Pool.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
+#include "puzzle/Game.h"
 #include "puzzle/LevelAssetCheck.h"
 #include "puzzle/LevelLoader.h"
 
+#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -25,10 +28,16 @@ constexpr const char* kUsage =
     "  verify [--assets DIR]       check every design, solution and the level list\n"
     "  stats [--assets DIR]        per design: pipe count, minMove, gridSolutionCount,\n"
     "                              gridMoveCount\n"
+    "  stats --levels N [--difficulty V]\n"
+    "                              the design played at each of levels 1 to N for\n"
+    "                              levelDifficultyVer V (default 1), with its pipe count and\n"
+    "                              minMove\n"
     "  import-stages (--csv FILE | --sheet [URL]) [--skip-first-line] [--assets DIR] [--out FILE]\n"
     "                              replace the stage table with a spreadsheet's rows\n"
-    "  author-starter --out DIR    write the starter designs, their solutions and the\n"
-    "                              level list under DIR (reproducible)\n";
+    "  author --out DIR [--footprints FILE]\n"
+    "                              write the shipped designs, their solutions and the level\n"
+    "                              list under DIR from the footprints (default\n"
+    "                              DIR/config/LevelFootprintConfig.json); reproducible\n";
 constexpr const char* kUsageTail =
     "  --help                      this text\n"
     "\n"
@@ -39,6 +48,9 @@ struct Options {
     std::string command;
     std::optional<std::string> assets;
     std::optional<std::string> out;
+    std::optional<std::string> footprints;
+    std::optional<std::string> levels;
+    std::optional<std::string> difficulty;
 };
 
 void PrintUsage(std::FILE* to) {
@@ -53,7 +65,7 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
         const std::string_view arg = argv[i];
         const auto value = [&](std::optional<std::string>& into) {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "pipeflow-levels: %s needs a folder\n", argv[i]);
+                std::fprintf(stderr, "pipeflow-levels: %s needs a value\n", argv[i]);
                 return false;
             }
             into = argv[++i];
@@ -67,6 +79,15 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
         } else if (arg == "--out") {
             if (!value(options.out))
                 return std::nullopt;
+        } else if (arg == "--footprints") {
+            if (!value(options.footprints))
+                return std::nullopt;
+        } else if (arg == "--levels") {
+            if (!value(options.levels))
+                return std::nullopt;
+        } else if (arg == "--difficulty") {
+            if (!value(options.difficulty))
+                return std::nullopt;
         } else if (options.command.empty() && !arg.starts_with("-")) {
             options.command = arg;
         } else {
@@ -77,8 +98,22 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
     return options;
 }
 
+// The footprints the set is authored from must still read, and each must have its design.
+void CheckFootprints(std::vector<std::string>& problems) {
+    const std::string file = Platform::Resources::FullPath(Tools::kFootprintFile);
+    const auto text = Platform::Resources::LoadText(Tools::kFootprintFile);
+    if (!text)
+        return;
+    const auto footprints = Tools::ParseFootprints(*text, file, problems);
+    for (std::size_t i = 0; i < footprints.size(); ++i)
+        if (!Platform::Resources::Exists("levels/" + footprints[i].name))
+            problems.push_back(file + ": listFootprint[" + std::to_string(i) + "].name: no design \"" +
+                               footprints[i].name + "\" under levels/; run pipeflow-levels author");
+}
+
 int Verify() {
-    const auto report = LevelAssetCheck::VerifyLevelAssets();
+    auto report = LevelAssetCheck::VerifyLevelAssets();
+    CheckFootprints(report.problems);
     for (const auto& problem : report.problems)
         std::fprintf(stderr, "%s\n", problem.c_str());
     if (!report.problems.empty()) {
@@ -86,9 +121,30 @@ int Verify() {
                      Platform::Resources::Root().c_str());
         return 1;
     }
-    std::printf("verify: %d designs with solutions, %d level list entries: OK\n", report.designCount,
-                report.listEntryCount);
+    std::printf("verify: %d designs with solutions, %d level list entries and the tables: OK\n",
+                report.designCount, report.listEntryCount);
     return 0;
+}
+
+int Curve(int levels, int difficulty) {
+    std::vector<std::string> errors;
+    const ListLevelConfig& list = LoadListLevelConfig(&errors);
+    for (const auto& e : errors)
+        std::fprintf(stderr, "%s\n", e.c_str());
+    Pool::Get<Game>()->levelDifficultyVer = difficulty;
+    std::printf("%-5s %-16s %5s %7s  %-12s\n", "level", "design", "pipes", "minMove", "mode");
+    try {
+        for (int level = 1; level <= levels; ++level) {
+            const LevelConfig& config = list.GetLevelConfig(level);
+            const LevelScriptableObject& design = *config.levelData;
+            std::printf("%-5d %-16s %5d %7d  %-12s\n", level, design.name.c_str(), design.TotalGrid(),
+                        config.minMove, LevelLoader::GameModeName(design.LevelFeatures.GameMode));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "stats: %s\n", e.what());
+        return 1;
+    }
+    return errors.empty() ? 0 : 1;
 }
 
 int Stats() {
@@ -108,18 +164,18 @@ int Stats() {
     return errors.empty() ? 0 : 1;
 }
 
-int AuthorStarter(const std::string& out) {
+int Author(const std::string& out, const std::string& footprints) {
     std::string error;
     try {
-        if (!Tools::WriteStarterSet(out, error)) {
-            std::fprintf(stderr, "author-starter: %s\n", error.c_str());
+        if (!Tools::WriteLevelSet(footprints, out, error)) {
+            std::fprintf(stderr, "author: %s\n", error.c_str());
             return 1;
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "author-starter: %s\n", e.what());
+        std::fprintf(stderr, "author: %s\n", e.what());
         return 1;
     }
-    std::printf("author-starter: wrote the starter set under %s\n", out.c_str());
+    std::printf("author: wrote the level set of %s under %s\n", footprints.c_str(), out.c_str());
     return 0;
 }
 
@@ -150,14 +206,30 @@ int main(int argc, char** argv) {
 
     if (options->command == "verify")
         return Verify();
-    if (options->command == "stats")
-        return Stats();
-    if (options->command == "author-starter") {
-        if (!options->out) {
-            std::fprintf(stderr, "pipeflow-levels: author-starter needs --out DIR\n");
+    if (options->command == "stats") {
+        if (!options->levels)
+            return Stats();
+        int levels = 0, difficulty = 1;
+        const auto number = [](const std::string& text, int& out) {
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+            return ec == std::errc() && end == text.data() + text.size() && out >= 1;
+        };
+        if (!number(*options->levels, levels) ||
+            (options->difficulty && !number(*options->difficulty, difficulty))) {
+            std::fprintf(stderr, "pipeflow-levels: --levels and --difficulty need a number of at least 1\n");
             return 2;
         }
-        return AuthorStarter(*options->out);
+        return Curve(levels, difficulty);
+    }
+    // author-starter is the command's former name.
+    if (options->command == "author" || options->command == "author-starter") {
+        if (!options->out) {
+            std::fprintf(stderr, "pipeflow-levels: author needs --out DIR\n");
+            return 2;
+        }
+        const std::string footprints =
+            options->footprints ? *options->footprints : *options->out + "/" + Tools::kFootprintFile;
+        return Author(*options->out, footprints);
     }
     std::fprintf(stderr, "pipeflow-levels: unknown command '%s'\n\n", options->command.c_str());
     PrintUsage(stderr);
