@@ -4,15 +4,19 @@
 
 namespace Kelvo {
 
+void SetEvent(const Ref<Button>& button, std::function<void()> onClick) {
+    if (!button)
+        return;
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener(std::move(onClick));
+}
+
 void CommonButton::SetEvent(std::string eventName) {
     m_EventName = std::move(eventName);
     if (!m_Button)
         m_Button = GetComponent<Button>();
-    if (!m_Button)
-        return;
-    m_Button->onClick.RemoveAllListeners();
     const std::string name = m_EventName;
-    m_Button->onClick.AddListener([name] { EventController::RaiseEvent(name, EventParam()); });
+    Kelvo::SetEvent(m_Button, [name] { EventController::RaiseEvent(name, EventParam()); });
 }
 
 } // namespace Kelvo

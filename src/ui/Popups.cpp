@@ -7,17 +7,9 @@
 #include "platform/device/Device.h"
 #include "services/ServicesController.h"
 #include "services/analytics/TrackingEvents.h"
+#include "ui/CommonButton.h"
 
 namespace Kelvo {
-
-namespace {
-void Wire(const Ref<Button>& button, std::function<void()> onClick) {
-    if (!button)
-        return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(std::move(onClick));
-}
-} // namespace
 
 std::string BasePopup::TweenName() const {
     return "Anim" + std::to_string(GetInstanceID());
@@ -32,7 +24,7 @@ void BasePopup::Awake() {
 
 void BasePopup::SetUp() {
     const Ref<BasePopup> self(this);
-    Wire(btnClose, [self] {
+    SetEvent(btnClose, [self] {
         if (self)
             self->OnHideClick();
     });
@@ -78,11 +70,11 @@ void BasePopup::OnHideClick() {
 void PopupRating::SetUp() {
     BasePopup::SetUp();
     const Ref<PopupRating> self(this);
-    Wire(btnLoveIt, [self] {
+    SetEvent(btnLoveIt, [self] {
         if (self)
             self->OnClickLoveIt();
     });
-    Wire(btnNoThank, [self] {
+    SetEvent(btnNoThank, [self] {
         if (self)
             self->OnClickNoThank();
     });

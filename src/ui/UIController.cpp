@@ -10,6 +10,7 @@
 #include "puzzle/LevelObject.h"
 #include "services/ServicesController.h"
 #include "services/analytics/TrackingEvents.h"
+#include "ui/CommonButton.h"
 #include "ui/RewardButtons.h"
 #include "ui/ScreenUI.h"
 #include "ui/SoundController.h"
@@ -56,16 +57,6 @@ void UIController::ShowUndoCount() {
     if (UIGroup* ui = UI(); ui && ui->btnUndo())
         ui->btnUndo()->SetState(Game()->undoCount);
 }
-
-namespace {
-// Wiring a button first drops whatever it did before.
-void SetEvent(const Ref<Button>& button, std::function<void()> onClick) {
-    if (!button)
-        return;
-    button->onClick.RemoveAllListeners();
-    button->onClick.AddListener(std::move(onClick));
-}
-} // namespace
 
 void UIController::SetEventUI() {
     UIGroup* ui = UI();
