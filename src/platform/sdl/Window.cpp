@@ -67,6 +67,9 @@ std::string NextScreenshotPath(const std::string& dir) {
 std::shared_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
     // Touch and mouse stay apart; mouse events made from touches are ignored by the loop.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Without a Wayland session, probing for one only prints a warning before X is taken anyway.
+    if (!std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER") && std::getenv("DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
