@@ -137,13 +137,14 @@ ScreenInGame* BuildInGame(GameObject* root) {
     auto* hintGo = IconButton("BtnHint", go, {0.5f, 0.0f}, {0.0f, 115.0f}, "hint");
     auto* hint = hintGo->AddComponent<ButtonRewardAds>();
     hint->btn = hintGo->GetComponent<Button>();
-    auto* hintAd = Node("ActivePanel", hintGo, {0.0f, 0.0f}, {14.0f, 14.0f}, {52.0f, 36.0f});
-    AddImage(hintAd, kOrange, ImageShape::RoundedRect, 10.0f)->raycastTarget = false;
-    AddIcon(hintAd, "ad", {44.0f, 28.0f}, kWhite);
-    auto* waiting = Node("DeactivePanel", hintGo, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
-    AddImage(waiting, {0.5f, 0.5f, 0.5f, 0.45f}, ImageShape::RoundedRect, 30.0f)->raycastTarget = false;
-    hint->activePanel = hintAd;
-    hint->deactivePanel = waiting;
+    // While the button is active it is busy and ignores clicks (greyed); otherwise it offers an ad.
+    auto* busy = Node("ActivePanel", hintGo, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
+    AddImage(busy, {0.5f, 0.5f, 0.5f, 0.45f}, ImageShape::RoundedRect, 30.0f)->raycastTarget = false;
+    auto* offer = Node("DeactivePanel", hintGo, {0.0f, 0.0f}, {14.0f, 14.0f}, {52.0f, 36.0f});
+    AddImage(offer, kOrange, ImageShape::RoundedRect, 10.0f)->raycastTarget = false;
+    AddIcon(offer, "ad", {44.0f, 28.0f}, kWhite);
+    hint->activePanel = busy;
+    hint->deactivePanel = offer;
     hint->SetActive(false);
     screen->btnHint = hint;
     hintGo->SetActive(false);
