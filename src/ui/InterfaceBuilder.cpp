@@ -166,7 +166,7 @@ ScreenLevelWin* BuildWin(const char* name, GameObject* root, Color background, C
     AddFade(go, EffectUI::ActionType::HIDE, 0.2f, Ease::InQuad);
     screen->background = AddImage(go, background, ImageShape::Rect);
     auto* heading = Node("Title", go, {0.5f, 0.5f}, {0.0f, 330.0f}, {640.0f, 120.0f});
-    AddText(heading, title, 84.0f, ink);
+    AddText(heading, title, 72.0f, ink);
     for (int i = 0; i < 3; ++i) {
         auto* star = Node("Star", go, {0.5f, 0.5f}, {(i - 1) * 150.0f, 170.0f + (i == 1 ? 30.0f : 0.0f)},
                           {120.0f, 120.0f});
@@ -203,8 +203,8 @@ PopupRating* BuildRatingPopup(GameObject* canvas) {
     auto* box = Node("MainPanel", go, {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 620.0f});
     AddImage(box, kButtonFace, ImageShape::RoundedRect, 48.0f);
     popup->mainPanel = box->transform();
-    auto* title = Node("Title", box, {0.5f, 1.0f}, {0.0f, -90.0f}, {520.0f, 90.0f});
-    AddText(title, "Enjoying Pipeflow?", 52.0f, kInk);
+    auto* title = Node("Title", box, {0.5f, 1.0f}, {0.0f, -80.0f}, {560.0f, 80.0f});
+    AddText(title, "Enjoying Pipeflow?", 44.0f, kInk);
     auto* ask = Node("Text", box, {0.5f, 1.0f}, {0.0f, -160.0f}, {520.0f, 60.0f});
     AddText(ask, "Tell us with a rating!", 34.0f, kInk, false);
     for (int i = 0; i < 5; ++i) {
