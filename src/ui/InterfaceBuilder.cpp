@@ -166,7 +166,7 @@ ScreenLevelWin* BuildWin(const char* name, GameObject* root, Color background, C
     AddFade(go, EffectUI::ActionType::HIDE, 0.2f, Ease::InQuad);
     screen->background = AddImage(go, background, ImageShape::Rect);
     auto* heading = Node("Title", go, {0.5f, 0.5f}, {0.0f, 330.0f}, {640.0f, 120.0f});
-    AddText(heading, title, 72.0f, ink);
+    AddText(heading, title, 60.0f, ink);
     for (int i = 0; i < 3; ++i) {
         auto* star = Node("Star", go, {0.5f, 0.5f}, {(i - 1) * 150.0f, 170.0f + (i == 1 ? 30.0f : 0.0f)},
                           {120.0f, 120.0f});
