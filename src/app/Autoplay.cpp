@@ -144,7 +144,7 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
         // A rating popup offered before the level is closed the way a player closes it.
         const auto popup = [] {
             UIGroup* g = Pool::Get<UIGroup>();
-            PopupRating* p = g && g->popups ? g->popups->popupRating.Get() : nullptr;
+            PopupRating* p = g ? g->popupRating() : nullptr;
             return p && p->gameObject()->activeSelf() ? p : nullptr;
         };
         engine.StepUntil([&] { return LevelReady() || popup(); }, kLevelBuildFrames, kDt);

@@ -262,7 +262,6 @@ UIGroup* BuildInterface() {
     auto* popups = popupsGo->AddComponent<Popups>();
     popups->popupRating = BuildRatingPopup(popupsGo);
     group->popups = popups;
-    group->popupRating = popups->popupRating.Get();
 
     // Win and lose screens fade the in-game screen out and drop each other at once.
     ScreenUI* wins[] = {group->screenLevelWin.Get(), group->screenLevelWinCloud.Get()};

@@ -2,7 +2,6 @@
 // Popups over the screens: a dimming panel and a box that springs open and shut.
 #include "framework/BaseBehaviour.h"
 #include "platform/Platform.h"
-#include "ui/UIGroup.h"
 
 #include <functional>
 #include <string>
@@ -32,17 +31,16 @@ private:
     bool m_IsSetUp = false;
 };
 
-class PopupRating final : public BasePopup, public IRatingPopup {
+class PopupRating final : public BasePopup {
 public:
     Ref<Button> btnNoThank;
     Ref<Button> btnLoveIt;
     std::function<void()> m_OnHide; // run after every hide
 
     void SetUp() override;
-    void Show() override { BasePopup::Show(); }
     void Hide() override;
     void OnHideClick() override;
-    void SetActiveOnHide(std::function<void()> onHide) override { m_OnHide = std::move(onHide); }
+    void SetActiveOnHide(std::function<void()> onHide) { m_OnHide = std::move(onHide); }
 
 private:
     void OnClickLoveIt();

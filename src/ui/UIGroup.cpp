@@ -2,6 +2,7 @@
 
 #include "framework/Pool.h"
 #include "persistence/PlayerSecret.h"
+#include "ui/Popups.h"
 #include "ui/RewardButtons.h"
 #include "ui/ScreenUI.h"
 
@@ -58,6 +59,10 @@ ButtonFillByAds* UIGroup::btnUndo() const {
     return screenInGame ? screenInGame->btnUndo.Get() : nullptr;
 }
 
+PopupRating* UIGroup::popupRating() const {
+    return popups ? popups->popupRating.Get() : nullptr;
+}
+
 ButtonRewardAds* UIGroup::btnHint() const {
     return screenInGame ? screenInGame->btnHint.Get() : nullptr;
 }
@@ -83,17 +88,18 @@ void UIGroup::ShowWinGame() {
 
 bool UIGroup::CheckShowPopupRating() {
     // A scene without the popup never offers it (and does not use up the level's offer).
-    if (!Game()->isHavePopupRating || !popupRating)
+    PopupRating* popup = popupRating();
+    if (!Game()->isHavePopupRating || !popup)
         return false;
     if (!PlayerData()->IsShowPopupRating())
         return false;
-    popupRating->Show();
+    popup->Show();
     return true;
 }
 
 void UIGroup::SetRatingOnHide(std::function<void()> onHide) {
-    if (popupRating)
-        popupRating->SetActiveOnHide(std::move(onHide));
+    if (PopupRating* popup = popupRating())
+        popup->SetActiveOnHide(std::move(onHide));
 }
 
 } // namespace Kelvo

@@ -19,14 +19,7 @@ class ScreenInGame;
 class ScreenLevelWin;
 class ScreenLevelLose;
 class Popups;
-
-// The part of the rating popup the level start needs: show it and run an action when it hides.
-class IRatingPopup {
-public:
-    virtual ~IRatingPopup() = default;
-    virtual void Show() = 0;
-    virtual void SetActiveOnHide(std::function<void()> onHide) = 0;
-};
+class PopupRating;
 
 class UIGroup : public _BaseBehaviour, public IGroup {
 public:
@@ -42,13 +35,13 @@ public:
     Ref<ScreenLevelWin> screenLevelWinCloud; // the look used with the cloud intro
     Ref<ScreenLevelLose> screenLevelLose;
     Ref<Popups> popups;
-    IRatingPopup* popupRating = nullptr; // the rating popup of `popups`, or a stand-in in tests
 
     void LocateGroup() override;
     // The screen the game state last asked for (a screen fading out may still be drawn).
     Screen currentScreen() const { return m_Screen; }
     ButtonFillByAds* btnUndo() const;
     ButtonRewardAds* btnHint() const;
+    PopupRating* popupRating() const;
 
     void ShowScreenByGameState();
     void ShowScreen(GameState state);
