@@ -52,11 +52,24 @@ void TapPlanWriter::Update() {
             turning = turning || (t && t->isRotating);
     const bool ready = board && group->levelSolution && game->IsInGame() && !turning;
     plan["ready"] = ready;
-    nlohmann::json taps = nlohmann::json::array();
-    if (ready)
-        for (const Vector2& p : SolutionTapPoints(*board, *group->levelSolution))
-            taps.push_back(Point(p));
-    plan["taps"] = taps;
+    // Working the plan out surveys the board, so only when the board or the view of it changed.
+    std::string key;
+    if (ready) {
+        const Camera* cam = Camera::main();
+        const Vector3 at = cam ? cam->transform()->position() : Vector3(0.0f);
+        key = std::to_string(board->GetInstanceID()) + ' ' + std::to_string(board->listMoveData.size()) +
+              ' ' + std::to_string(cam ? cam->orthographicSize : 0.0f) + ' ' + std::to_string(at.x) + ' ' +
+              std::to_string(at.z) + ' ' + std::to_string(Screen::width()) + 'x' +
+              std::to_string(Screen::height());
+    }
+    if (key != m_TapsKey) {
+        m_TapsKey = key;
+        m_Taps = nlohmann::json::array();
+        if (ready)
+            for (const Vector2& p : SolutionTapPoints(*board, *group->levelSolution))
+                m_Taps.push_back(Point(p));
+    }
+    plan["taps"] = m_Taps;
     const bool win = screen == UIGroup::Screen::LevelWin || screen == UIGroup::Screen::LevelWinCloud;
     const ScreenLevelWin* winScreen =
         screen == UIGroup::Screen::LevelWinCloud ? ui->screenLevelWinCloud.Get() : ui->screenLevelWin.Get();

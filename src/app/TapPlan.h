@@ -3,6 +3,8 @@
 // small JSON file up to date with where to click to solve the current level and to go on.
 #include "platform/Platform.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 namespace Kelvo {
@@ -14,6 +16,8 @@ public:
 
 private:
     std::string m_Last;
+    std::string m_TapsKey;
+    nlohmann::json m_Taps = nlohmann::json::array();
 };
 
 } // namespace Kelvo
