@@ -20,43 +20,52 @@ Canvas* OwningCanvas(const Transform* t) {
     return nullptr;
 }
 
-// Alpha and gates of every canvas group from the object up to its canvas.
+// Alpha and gates of the canvas groups from the canvas down to an object.
 struct GroupState {
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
-};
-GroupState GroupsAbove(const Transform* t) {
-    GroupState s;
-    for (; t; t = t->parent()) {
-        if (auto* g = t->gameObject()->GetComponent<CanvasGroup>(); g && g->enabled()) {
+
+    GroupState With(const GameObject& go) const {
+        GroupState s = *this;
+        if (auto* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
         }
+        return s;
+    }
+};
+
+GroupState GroupsAbove(const Transform* t) {
+    std::vector<const GameObject*> chain;
+    for (; t; t = t->parent()) {
+        chain.push_back(t->gameObject());
         if (t->gameObject()->GetComponent<Canvas>())
             break;
     }
+    GroupState s;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        s = s.With(**it);
     return s;
 }
 
-Rect ScreenRectOf(const Transform* t);
-
-Rect ParentRect(const Transform* t) {
-    const Transform* parent = t->parent();
-    if (!parent || t->gameObject()->GetComponent<Canvas>())
-        return {0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    return ScreenRectOf(parent);
+Rect ScreenSize() {
+    return {0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-Rect ScreenRectOf(const Transform* t) {
+float CanvasScale(const Canvas* canvas) {
+    auto* scaler = canvas ? canvas->GetComponent<CanvasScaler>() : nullptr;
+    return scaler ? scaler->ScaleFactor(static_cast<float>(Screen::width()),
+                                        static_cast<float>(Screen::height()))
+                  : 1.0f;
+}
+
+// The object's rect inside its parent's. A canvas, or a plain object inside one, covers its parent.
+Rect LayoutIn(const Transform* t, const Rect& p, float s) {
     auto* rt = t->gameObject()->GetComponent<RectTransform>();
-    if (!rt || t->gameObject()->GetComponent<Canvas>()) {
-        // A canvas, or a plain object inside one, covers its parent.
-        return ParentRect(t);
-    }
-    const Rect p = ParentRect(t);
-    const float s = rt->ScaleFactor();
+    if (!rt || t->gameObject()->GetComponent<Canvas>())
+        return t->gameObject()->GetComponent<Canvas>() ? ScreenSize() : p;
     const float minX = p.x + rt->anchorMin.x * p.width;
     const float maxX = p.x + rt->anchorMax.x * p.width;
     const float minY = p.y + rt->anchorMin.y * p.height;
@@ -71,16 +80,34 @@ Rect ScreenRectOf(const Transform* t) {
     return {refX - rt->pivot.x * sw, refY - rt->pivot.y * sh, sw, sh};
 }
 
-void Collect(Transform* t, float scale, std::vector<UiDrawItem>& out) {
+Rect ScreenRectOf(const Transform* t, float scale) {
+    const Transform* parent = t->parent();
+    const bool root = !parent || t->gameObject()->GetComponent<Canvas>();
+    return LayoutIn(t, root ? ScreenSize() : ScreenRectOf(parent, scale), scale);
+}
+
+// Walks a canvas top-down, each object laid out once inside its parent's rect.
+template <class Visit>
+void Walk(Transform* t, const Rect& parentRect, const GroupState& parentGroups, float scale, Visit& visit) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy())
         return;
-    const GroupState groups = GroupsAbove(t);
-    if (groups.alpha > 0.0f) {
-        if (auto* image = go->GetComponent<Image>(); image && image->enabled() && image->color.a > 0.0f) {
+    const GroupState groups = parentGroups.With(*go);
+    const Rect rect = LayoutIn(t, parentRect, scale);
+    if (!visit(*go, rect, groups))
+        return;
+    for (Transform* child : t->children())
+        Walk(child, rect, groups, scale, visit);
+}
+
+void Collect(Transform* root, float scale, std::vector<UiDrawItem>& out) {
+    auto visit = [&](GameObject& go, const Rect& rect, const GroupState& groups) {
+        if (groups.alpha <= 0.0f)
+            return false; // nothing below a fully transparent group shows
+        if (auto* image = go.GetComponent<Image>(); image && image->enabled() && image->color.a > 0.0f) {
             UiDrawItem item;
             item.kind = UiDrawItem::Kind::Shape;
-            item.rect = ScreenRectOf(t);
+            item.rect = rect;
             item.color = image->color;
             item.color.a *= groups.alpha;
             item.shape = image->shape;
@@ -88,35 +115,21 @@ void Collect(Transform* t, float scale, std::vector<UiDrawItem>& out) {
             item.icon = image->icon;
             out.push_back(std::move(item));
         }
-        if (auto* text = go->GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
+        if (auto* text = go.GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
             UiDrawItem item;
             item.kind = UiDrawItem::Kind::Text;
-            item.rect = ScreenRectOf(t);
+            item.rect = rect;
             item.color = text->color;
             item.color.a *= groups.alpha;
             item.text = text->text;
-            item.fontSize = text->fontSize * scale * t->localScale().y;
+            item.fontSize = text->fontSize * scale * go.transform()->localScale().y;
             item.align = text->alignment;
             item.bold = text->bold;
             out.push_back(std::move(item));
         }
-    } else {
-        return; // nothing below a fully transparent group shows
-    }
-    for (Transform* child : t->children())
-        Collect(child, scale, out);
-}
-
-// Graphics in drawing order, so the last hit is the topmost.
-void CollectTargets(Transform* t, std::vector<Graphic*>& out) {
-    GameObject* go = t->gameObject();
-    if (!go->activeInHierarchy())
-        return;
-    for (Graphic* g : go->GetComponents<Graphic>())
-        if (g->enabled() && g->raycastTarget)
-            out.push_back(g);
-    for (Transform* child : t->children())
-        CollectTargets(child, out);
+        return true;
+    };
+    Walk(root, ScreenSize(), GroupState{}, scale, visit);
 }
 
 std::vector<Canvas*> SortedCanvases(World& world) {
@@ -145,17 +158,11 @@ void RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 size) {
 }
 
 Rect RectTransform::ScreenRect() const {
-    return ScreenRectOf(transform());
+    return ScreenRectOf(transform(), ScaleFactor());
 }
 
 float RectTransform::ScaleFactor() const {
-    Canvas* canvas = OwningCanvas(transform());
-    if (!canvas)
-        return 1.0f;
-    auto* scaler = canvas->GetComponent<CanvasScaler>();
-    return scaler ? scaler->ScaleFactor(static_cast<float>(Screen::width()),
-                                        static_cast<float>(Screen::height()))
-                  : 1.0f;
+    return CanvasScale(OwningCanvas(transform()));
 }
 
 float CanvasScaler::ScaleFactor(float screenWidth, float screenHeight) const {
@@ -197,30 +204,27 @@ void Button::Press() {
 std::vector<UiDrawItem> BuildUiDrawList(World& world) {
     std::vector<UiDrawItem> items;
     for (Canvas* canvas : SortedCanvases(world)) {
-        if (!canvas->gameObject()->activeInHierarchy())
-            continue;
-        auto* scaler = canvas->GetComponent<CanvasScaler>();
-        const float scale = scaler ? scaler->ScaleFactor(static_cast<float>(Screen::width()),
-                                                         static_cast<float>(Screen::height()))
-                                   : 1.0f;
-        Collect(canvas->transform(), scale, items);
+        Collect(canvas->transform(), CanvasScale(canvas), items);
     }
     return items;
 }
 
 Graphic* CanvasUiLayer::HitTest(World& world, Vector2 screenPoint) {
-    std::vector<Graphic*> targets;
-    for (Canvas* canvas : SortedCanvases(world))
-        CollectTargets(canvas->transform(), targets);
-    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
-        Graphic* g = *it;
-        const GroupState groups = GroupsAbove(g->transform());
-        if (!groups.blocksRaycasts || groups.alpha <= 0.0f)
-            continue;
-        if (ScreenRectOf(g->transform()).Contains(screenPoint))
-            return g;
+    // Drawing order, so the last graphic under the point is the topmost.
+    Graphic* top = nullptr;
+    for (Canvas* canvas : SortedCanvases(world)) {
+        auto visit = [&](GameObject& go, const Rect& rect, const GroupState& groups) {
+            if (!groups.blocksRaycasts || groups.alpha <= 0.0f)
+                return false;
+            if (rect.Contains(screenPoint))
+                for (Graphic* g : go.GetComponents<Graphic>())
+                    if (g->enabled() && g->raycastTarget)
+                        top = g;
+            return true;
+        };
+        Walk(canvas->transform(), ScreenSize(), GroupState{}, CanvasScale(canvas), visit);
     }
-    return nullptr;
+    return top;
 }
 
 bool CanvasUiLayer::IsPointerOverUi(Vector2 screenPoint) const {
