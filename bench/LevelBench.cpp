@@ -1,24 +1,13 @@
 // Level cost on the shipped designs: building a level (board, tiles, solved copy, fixed tiles,
 // orientation and camera fit) and one frame of game logic while water runs through the board.
-#include "app/GameScene.h"
-#include "app/Options.h"
-#include "framework/BaseBehaviour.h"
-#include "framework/Controllers.h"
-#include "framework/EventController.h"
-#include "framework/ModuleController.h"
-#include "framework/Pool.h"
+#include "BenchScene.h"
 #include "generation/GamePlayGroup.h"
 #include "persistence/PlayerSecret.h"
 #include "platform/Platform.h"
-#include "platform/storage/PlayerPrefs.h"
-#include "presentation/CameraHelper.h"
-#include "presentation/SceneTemplates.h"
 #include "puzzle/BaseGrid.h"
 #include "puzzle/GameConfig.h"
 #include "puzzle/GameHelper.h"
 #include "puzzle/LevelObject.h"
-#include "puzzle/TileTemplates.h"
-#include "ui/SoundTemplates.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,36 +21,18 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-void ResetStatics() {
-    EventController::ResetStatics();
-    _KelvoModules::ModuleController::ResetStatics();
-    Controllers::Clear();
-    Pool::ClearAll();
-    BaseBehaviour::ClearFindDictionary();
-    CameraHelper::SetMainCam(nullptr);
-}
-
 // The game scene on the shipped configuration, started, with logging silenced.
 class GameRun {
 public:
     GameRun() {
-        ResetStatics();
-        Debug::SetSink([](LogType, const std::string&) {});
-        PlayerPrefs::SetStore(SettingsStore::InMemory());
+        Bench::BeginGame();
         m_Engine = std::make_unique<Engine>();
-        TileTemplates::RegisterAll();
-        SceneTemplates::RegisterAll();
-        SoundTemplates::RegisterAll();
-        std::vector<std::string> errors;
-        auto config = LoadGameConfig(errors);
-        m_Engine->world().LoadScene("Game", [&] { BuildGameScene(Options{}, config); });
+        Bench::LoadGameScene(*m_Engine);
         m_Engine->Step(kDt);
     }
     ~GameRun() {
         m_Engine.reset();
-        ResetStatics();
-        PlayerPrefs::Close();
-        Debug::ResetSink();
+        Bench::EndGame();
     }
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

@@ -1,20 +1,10 @@
 // The OpenGL back end drawing the game's first board: the CPU cost of one frame's draw calls, and
 // with the frame finished (on Mesa's software rasteriser that is the whole cost). Needs an X
 // display (xvfb-run) or SDL_VIDEODRIVER=offscreen; skipped without either.
-#include "app/GameScene.h"
-#include "app/Options.h"
-#include "framework/BaseBehaviour.h"
-#include "framework/Controllers.h"
-#include "framework/EventController.h"
-#include "framework/ModuleController.h"
-#include "framework/Pool.h"
+#include "BenchScene.h"
 #include "platform/Platform.h"
 #include "platform/sdl/GlRenderBackend.h"
 #include "platform/sdl/Window.h"
-#include "platform/storage/PlayerPrefs.h"
-#include "presentation/CameraHelper.h"
-#include "presentation/SceneTemplates.h"
-#include "puzzle/TileTemplates.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,15 +15,6 @@ using namespace Kelvo;
 
 namespace {
 
-void ResetGameStatics() {
-    EventController::ResetStatics();
-    _KelvoModules::ModuleController::ResetStatics();
-    Controllers::Clear();
-    Pool::ClearAll();
-    BaseBehaviour::ClearFindDictionary();
-    CameraHelper::SetMainCam(nullptr);
-}
-
 // The game scene in a 450x800 window, two seconds in: the board built, its water filled.
 class WindowedGame {
 public:
@@ -42,9 +23,7 @@ public:
             error = "no DISPLAY (run under xvfb-run, or with SDL_VIDEODRIVER=offscreen)";
             return false;
         }
-        ResetGameStatics();
-        Debug::SetSink([](LogType, const std::string&) {});
-        PlayerPrefs::SetStore(SettingsStore::InMemory());
+        Bench::BeginGame();
         m_Engine = std::make_unique<Engine>();
         WindowOptions options;
         options.vsync = false;
@@ -55,11 +34,7 @@ public:
         auto backend = std::make_unique<GlRenderBackend>(m_Window);
         m_Gl = backend.get();
         m_Engine->SetRenderer(std::move(backend));
-        TileTemplates::RegisterAll();
-        SceneTemplates::RegisterAll();
-        std::vector<std::string> errors;
-        auto config = LoadGameConfig(errors);
-        m_Engine->world().LoadScene("Game", [&] { BuildGameScene(Options{}, config); });
+        Bench::LoadGameScene(*m_Engine);
         m_Engine->StepFrames(120);
         GlRenderBackend::Finish();
         return true;
@@ -67,9 +42,7 @@ public:
     ~WindowedGame() {
         m_Engine.reset();
         m_Window.reset();
-        ResetGameStatics();
-        PlayerPrefs::Close();
-        Debug::ResetSink();
+        Bench::EndGame();
     }
 
     void Render() { m_Gl->Render(m_Engine->world()); }

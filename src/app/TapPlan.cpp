@@ -53,14 +53,17 @@ void TapPlanWriter::Update() {
     const bool ready = board && group->levelSolution && game->IsInGame() && !turning;
     plan["ready"] = ready;
     // Working the plan out surveys the board, so only when the board or the view of it changed.
-    std::string key;
+    ViewKey key;
     if (ready) {
         const Camera* cam = Camera::main();
         const Vector3 at = cam ? cam->transform()->position() : Vector3(0.0f);
-        key = std::to_string(board->GetInstanceID()) + ' ' + std::to_string(board->listMoveData.size()) +
-              ' ' + std::to_string(cam ? cam->orthographicSize : 0.0f) + ' ' + std::to_string(at.x) + ' ' +
-              std::to_string(at.z) + ' ' + std::to_string(Screen::width()) + 'x' +
-              std::to_string(Screen::height());
+        key = {board->GetInstanceID(),
+               board->listMoveData.size(),
+               cam ? cam->orthographicSize : 0.0f,
+               at.x,
+               at.z,
+               Screen::width(),
+               Screen::height()};
     }
     if (key != m_TapsKey) {
         m_TapsKey = key;

@@ -16,7 +16,18 @@ public:
 
 private:
     std::string m_Last;
-    std::string m_TapsKey;
+    // What the tap points depend on: the board, the moves made on it, and the view of it.
+    struct ViewKey {
+        int board = 0;
+        std::size_t moves = 0;
+        float cameraSize = 0.0f;
+        float cameraX = 0.0f;
+        float cameraZ = 0.0f;
+        int width = 0;
+        int height = 0;
+        bool operator==(const ViewKey&) const = default;
+    };
+    ViewKey m_TapsKey;
     nlohmann::json m_Taps = nlohmann::json::array();
 };
 
