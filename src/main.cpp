@@ -7,6 +7,7 @@
 #include "platform/config/Settings.h"
 #include "platform/reflect/FieldText.h"
 #include "platform/sdl/Window.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "presentation/SceneTemplates.h"
 #include "puzzle/Game.h"
@@ -49,10 +50,20 @@ int main(int argc, char** argv) {
             Settings::Override(name, value);
         if (!options.dataDir.empty())
             Application::SetPersistentDataPath(options.dataDir);
+        const bool windowed = !options.headless && !options.autoplay;
+        // Two games on one folder would each save their own copy of the record over the other's.
+        if (const std::string& folder = Application::persistentDataPath(); !folder.empty()) {
+            std::string lockError;
+            if (!DataFolderLock::Acquire(folder, lockError)) {
+                std::fprintf(stderr, "pipeflow: %s\n", lockError.c_str());
+                if (windowed)
+                    ShowErrorBox("Pipeflow", "Pipeflow cannot start: " + lockError + ".");
+                return 3;
+            }
+        }
         PlayerPrefs::Open(Application::persistentDataPath());
 
         Engine engine;
-        const bool windowed = !options.headless && !options.autoplay;
         WindowOptions window;
         if (windowed) {
             if (options.windowWidth > 0) {
