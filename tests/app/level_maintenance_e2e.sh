@@ -42,6 +42,8 @@ cp "$assets/config/ListLevelConfig.json" "$list"
 [ "$("$tool" find-tee --assets "$a" | wc -l)" = 1 ] || { echo "find-tee is not one line"; exit 1; }
 "$tool" find-weird --assets "$a" >/dev/null || { echo "find-weird found a weird shipped design"; exit 1; }
 [ "$("$tool" max-move --assets "$a" | grep -c .)" = 264 ] || { echo "max-move is not one line a design"; exit 1; }
+[ "$("$tool" ends --design Level_001 --assets "$a" | tail -2 | tr '\n' ' ')" = "Source count: 1 Finish count: 1 " ] ||
+    { echo "ends: $("$tool" ends --design Level_001 --assets "$a")"; exit 1; }
 
 # Trimming a design with tiles off its water path keeps the set valid.
 out=$("$tool" trim --design Level_030 --assets "$a")

@@ -39,6 +39,8 @@ const char* const kMaintainUsage =
     "                              reports on the list's designs: more than one source or\n"
     "                              finish; positions of designs with tees; pipe counts; tee\n"
     "                              counts; StepsNum\n"
+    "  ends --design NAME          the list positions of the design's source cells, then\n"
+    "                              its source and finish counts\n"
     "  trim --design NAME [--out DIR]\n"
     "                              leave out of a design and its solution every tile the\n"
     "                              water never needs; writes DIR/levels/ and\n"
@@ -167,6 +169,27 @@ int Report(const std::string& command, const std::function<void(const ListLevelC
     return failWhenAnyLine && lines > 0 ? 1 : 0;
 }
 
+// The design's own checks, which log at error level like the list's reports.
+int Ends(const Args& args) {
+    if (!args.design)
+        return Usage(args.command, "needs --design NAME");
+    std::vector<std::string> errors;
+    const auto design = LevelLoader::LoadLevelDesign(*args.design, &errors);
+    if (!design) {
+        for (const auto& e : errors)
+            std::fprintf(stderr, "%s\n", e.c_str());
+        return 1;
+    }
+    Platform::Debug::SetSink(
+        [](Platform::LogType, const std::string& message) { std::printf("%s\n", message.c_str()); });
+    design->FindSource();
+    design->LogCountSource();
+    design->LogCountFinish();
+    std::fflush(stdout);
+    Platform::Debug::SetSink([](Platform::LogType, const std::string&) {});
+    return 0;
+}
+
 int Trim(const Args& args) {
     if (!args.design)
         return Usage(args.command, "needs --design NAME");
@@ -263,7 +286,7 @@ const std::map<std::string_view, std::function<void(const ListLevelConfig&)>>& R
 bool IsMaintenanceCommand(const char* command) {
     const std::string_view c = command;
     return c == "add-rotations" || c == "remove-rotation" || c == "set-rotation" || c == "trim" ||
-           Reports().contains(c);
+           c == "ends" || Reports().contains(c);
 }
 
 int Maintain(int argc, char** argv) {
@@ -282,6 +305,8 @@ int Maintain(int argc, char** argv) {
         return Report(command, report->second, command == "find-weird");
     if (command == "trim")
         return Trim(*args);
+    if (command == "ends")
+        return Ends(*args);
 
     auto loaded = LoadList(command);
     if (!loaded)
