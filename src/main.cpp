@@ -156,6 +156,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
             engine.SetAudio(CreateSdlAudioBackend());
+            Application::SetNoticeHandler(
+                [](const std::string& title, const std::string& text) { ShowErrorBox(title, text); });
         }
         TileTemplates::RegisterAll();
         SceneTemplates::RegisterAll();
@@ -173,7 +175,7 @@ int main(int argc, char** argv) {
         } else if (options.autoplay) {
             const AutoplaySummary s = RunAutoplay(engine, *options.autoplay, options.autoplayMistakes,
                                                   options.autoplayWaste, std::cout);
-            status = s.failed > 0 ? 1 : 0;
+            status = s.failed > 0 ? 1 : !s.saveProblem.empty() ? 4 : 0;
         } else if (windowed) {
             status = RunWindowed(engine, window);
         } else {

@@ -2,6 +2,7 @@
 
 #include "framework/EventController.h"
 #include "framework/EventList.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "puzzle/Game.h"
 #include "services/ServicesController.h"
 
@@ -40,6 +41,7 @@ void DataController::LoadData() {
     Pool::Set(m_PlayerSecret);
     m_PlayerSecret->lastVersion = Application::version();
     Debug::Log("Application.version " + Application::version());
+    CheckSaveProblem(); // a store that can only be read is known from the start
 }
 
 void DataController::BehaviourStart() {
@@ -65,6 +67,17 @@ void DataController::SaveData() {
     }
     secure.SetObject(PLAYER_DATA_KEY, *record);
     secure.Save();
+    CheckSaveProblem();
+}
+
+void DataController::CheckSaveProblem() {
+    m_SaveProblem = Platform::PlayerPrefs::Store().SaveProblem();
+    if (m_SaveProblem.empty() || m_IsToldSaveProblem)
+        return;
+    m_IsToldSaveProblem = true;
+    Application::ShowNotice("Progress cannot be kept",
+                            "Your progress cannot be saved: " + m_SaveProblem +
+                                ". The game goes on and tries again at every level end.");
 }
 
 void DataController::SetLevelByHand(int level) {
