@@ -2,10 +2,12 @@
 # The game in a real window on a virtual X server, played through the window system: clicks turn
 # tiles (the board changes on screen), solving the level brings up the win screen, next starts
 # level 2, and after closing the window a new run continues at level 2.
-# Usage: window_e2e.sh PIPEFLOW [PNG_OUT]   (run under xvfb-run; PNG_OUT keeps the in-game shot)
+# Usage: window_e2e.sh PIPEFLOW [PNG_OUT [WxH]]   (run under xvfb-run; PNG_OUT keeps the in-game
+# shot, "" for none; WxH is the window size, 450x800 by default)
 set -euo pipefail
 exe=$1
 png_out=${2:-}
+size=${3:-450x800}
 here=$(cd "$(dirname "$0")" && pwd)
 shots="python3 $here/window_shots.py"
 work=$(mktemp -d)
@@ -34,7 +36,7 @@ wait_plan() {
 }
 shot() { xwd -silent -id "$wid" >"$work/$1.xwd"; }
 
-"$exe" --data-dir "$work/data" --window 450x800 --tap-plan "$work/plan.json" >"$work/game.log" 2>&1 &
+"$exe" --data-dir "$work/data" --window "$size" --tap-plan "$work/plan.json" >"$work/game.log" 2>&1 &
 pid=$!
 wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 1 and len(p['taps']) > 0" 60
 wid=$(xdotool search --sync --onlyvisible --name '^Pipeflow$' | head -1)
@@ -75,4 +77,4 @@ pid=
 "$exe" --headless --autoplay 1 --data-dir "$work/data" >"$work/next.log" 2>/dev/null || true
 next=$(head -1 "$work/next.log")
 echo "$next" | grep -q '"level":2' || fail "the next run did not continue at level 2: $next"
-echo "window test: passed"
+echo "window test: passed at $size"
