@@ -2,8 +2,10 @@
 
 #include "app/ConfigFiles.h"
 #include "app/TapPlan.h"
+#include "debug/CheatCodeController.h"
 #include "framework/Controllers.h"
 #include "framework/EventController.h"
+#include "framework/ModuleController.h"
 #include "framework/Pool.h"
 #include "framework/StaticObjectsContainer.h"
 #include "generation/GamePlayGroup.h"
@@ -97,6 +99,12 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     GameObject::Create("UIController", busGo->transform())->AddComponent<UIController>();
     GameObject::Create("SoundController", busGo->transform())->AddComponent<SoundController>();
     GameObject::Create("AdsController", busGo->transform())->AddComponent<AdsController>();
+    GameObject::Create("CheatCodeController", busGo->transform())->AddComponent<CheatCodeController>();
+
+    // The reusable modules; the holder finds them among its children when it wakes.
+    auto* modules = GameObject::Create("Modules");
+    GameObject::Create("CheatCode", modules->transform())->AddComponent<_KelvoModules::CheatCode>();
+    modules->AddComponent<_KelvoModules::ModuleController>();
 
     auto* gamePlayGo = GameObject::Create("GamePlay");
     auto* gamePlay = gamePlayGo->AddComponent<GamePlayGroup>();
