@@ -351,12 +351,14 @@ void CheatCode::DrawPanel() {
     const float bh = ButtonSize.y;
     Gui::DrawRect({0.0f, 0.0f, w, h}, {0.0f, 0.0f, 0.0f, 0.5f});
 
-    const bool close =
-        Gui::Button({20.0f, 20.0f, TextWidth("Close") + 50.0f, bh}, "Close", GuiStyle::Button, fs);
-    const float searchX = w - 20.0f - 300.0f;
+    const float closeW = TextWidth("Close") + 50.0f;
+    const bool close = Gui::Button({20.0f, 20.0f, closeW, bh}, "Close", GuiStyle::Button, fs);
+    // 300 wide, ending 20 from the right; narrower on a screen too narrow to keep clear of "Close".
     const float labelW = TextWidth("Search") + 10.0f;
+    const float searchW = std::clamp(w - 20.0f - (20.0f + closeW + 10.0f + labelW), 2.0f * bh, 300.0f);
+    const float searchX = w - 20.0f - searchW;
     Gui::Label({searchX - labelW, 20.0f, labelW, bh}, "Search", GuiStyle::Label, fs);
-    Gui::TextField({searchX, 20.0f, 300.0f, bh}, "cheat.search", m_InputSearchString, fs);
+    Gui::TextField({searchX, 20.0f, searchW, bh}, "cheat.search", m_InputSearchString, fs);
 
     const std::vector<CheatCodeParamPtr> entries = VisibleEntries();
     const float rowH = 1.2f * bh;
