@@ -12,6 +12,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
 #include "platform/net/Http.h"
+#include "platform/notify/Notifications.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -92,6 +93,7 @@ void Engine::RunHooks(Phase phase) {
 
 void Engine::ProcessInput() {
     Http::Pump();
+    Notifications::Pump();
     m_Input->Poll(Input::s_Touches);
     m_Input->PollKeys(Input::s_Keys);
     RunHooks(Phase::Input);
