@@ -14,6 +14,7 @@
 #include "puzzle/GameHelper.h"
 #include "puzzle/LevelObject.h"
 #include "services/ServicesController.h"
+#include "services/notification/NotificationController.h"
 
 #include <sstream>
 
@@ -126,6 +127,26 @@ void CheatCodeController::RegisterEntries(CheatCode& panel) {
         if (GamePlayGroup* gamePlay = GamePlay(); gamePlay && gamePlay->curLevelConfig)
             p.buttonText = "Level data name: " + gamePlay->LevelData().name;
     });
+
+    panel.AddCheatCodeButtonWithInput(
+        "Send Test Notification",
+        [](CheatCodeParam& p) {
+            int seconds = 0;
+            auto* notifications = Controllers::Get<_KelvoModules::NotificationController>();
+            if (!ParseInt(p.inputParams.at(0).value, seconds) || seconds < 0) {
+                Debug::LogWarning("Send Test Notification: expects whole seconds, got '" +
+                                  p.inputParams.at(0).value + "'");
+                return;
+            }
+            if (!notifications) {
+                Debug::LogWarning("Send Test Notification: no notification controller");
+                return;
+            }
+            notifications->SendTestNotification(seconds);
+            Debug::Log("Send Test Notification: a test reminder " + std::to_string(seconds) +
+                       " s after the game goes to the background");
+        },
+        {InputParam{"Second", "10"}});
 
     panel.onCheatCodeOpen.push_back([this] { AddObjectEntries(); });
 }
