@@ -2,6 +2,7 @@
 
 #include "app/ConfigFiles.h"
 #include "app/TapPlan.h"
+#include "debug/CheatCodeController.h"
 #include "framework/Controllers.h"
 #include "framework/EventController.h"
 #include "framework/ModuleController.h"
@@ -108,6 +109,7 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, 
     // Last among the start steps: it reads the notification switch the others may set.
     GameObject::Create("NotificationController", busGo->transform())
         ->AddComponent<_KelvoModules::NotificationController>();
+    GameObject::Create("CheatCodeController", busGo->transform())->AddComponent<CheatCodeController>();
 
     // The modules' holder. Made after the bus, so that its log filter (which honours the stored
     // full-logging switch) is the one that stays.
