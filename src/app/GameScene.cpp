@@ -46,8 +46,12 @@ public:
             if (!error.empty())
                 Debug::LogError("--set " + name + "=" + value + ": " + error);
         }
-        if (m_Options.level)
-            PlayerData()->level = *m_Options.level;
+        if (m_Options.level) {
+            if (auto* data = Controllers::Get<DataController>())
+                data->SetLevelByHand(*m_Options.level);
+            else
+                PlayerData()->level = *m_Options.level;
+        }
     }
 
 private:
