@@ -82,6 +82,10 @@ public:
     Rect ViewSafeArea() const;
     int GetMaxStepsMove() const;
     void PlaySolution();
+    // Design time: store levelRotation as the level's configured rotation, then turn the board.
+    void SetRotateLevel();
+    // Design time: drop from the board every tile whose solved twin carries no water.
+    void RemoveUselessGrid();
 
     // One hint: turns tiles of the board to the solved copy's rotation.
     void DoHint();
