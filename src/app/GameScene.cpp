@@ -24,6 +24,7 @@
 #include "services/abtest/ABTestController.h"
 #include "services/ads/AdsController.h"
 #include "services/notification/NotificationController.h"
+#include "services/sdk/DesktopSdks.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/SoundController.h"
 #include "ui/UIController.h"
@@ -94,6 +95,8 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, 
     auto* hub = GameObject::Create("ServicesController", controllers->transform())
                     ->AddComponent<ServicesController>();
     hub->config = std::move(services);
+    hub->SetSdks(std::make_unique<DesktopTovelaSdk>(),
+                 std::make_unique<DesktopNimbraSdk>(AnalyticsFileOptions::FromSettings()));
     auto* data =
         GameObject::Create("DataController", controllers->transform())->AddComponent<DataController>();
     data->SetGameConfig(std::move(config));
