@@ -132,6 +132,26 @@ TEST_F(CheatCodeControllerTest, OpeningListsTheSwitchesAndSettingsAndTheSearchFi
     EXPECT_GE(Logged("AnalyticMockEvent unlock_cheat"), 1);
 }
 
+class CheatCodeResetTest : public CheatCodeControllerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CheatCodeResetTest, WipesTheStoreOrOnlyThePlayerRecordAndQuitsWithoutSaving) {
+    const bool keepTests = GetParam();
+    PlayerPrefs::SetInt("SomeTestGroup", 2);
+    Open();
+    Player().level = 7;
+    engine.NotifyPause(true); // the record is in the store now
+    engine.NotifyPause(false);
+    ASSERT_TRUE(Stored());
+    Run(keepTests ? "RESET Player Data but same AB test" : "RESET Player Data!!!!!");
+    EXPECT_TRUE(game().isDebugReset);
+    EXPECT_TRUE(engine.quitRequested());
+    engine.NotifyQuit();
+    EXPECT_EQ(PlayerPrefs::HasKey("SomeTestGroup"), keepTests);
+    EXPECT_FALSE(Stored() && Stored()->level == 7) << "the record was saved at quit";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothResets, CheatCodeResetTest, ::testing::Bool());
+
 TEST_F(CheatCodeControllerTest, TheDesktopKeysJumpBetweenLevelsInDevelopmentRuns) {
     Start(RowBoard("Row", 3, {1}));
     auto& input = dynamic_cast<NullInputBackend&>(engine.input());
