@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
             }
         }
         PlayerPrefs::Open(Application::persistentDataPath());
-        // Reminders go to the desktop unless a deployment keeps them in the process ("none").
+        // Reminders go to the desktop unless the setting keeps them in the process ("recording": test
+        // runs on a developer's desktop leave the player's reminders alone).
         if (Settings::GetString("notifications.backend", "desktop") == "desktop")
             Notifications::Set(CreateDesktopNotificationBackend({}));
 

@@ -89,6 +89,14 @@ public:
     void ClearHintEffect();
     void DoWaterWave();
 
+    // The moving level intros (drop down, move up): background pipes and tiles come into place one
+    // after another.
+    void StartIntro(LevelIntroType levelIntro);
+    Routine DoIntro(LevelIntroType levelIntro);
+    void SetupIntro();
+    static constexpr float kIntroLift = 15.0f;
+    static constexpr float kBgIntroTime = 0.3f;
+
     // Camera fitting: viewport x of the tiles' world positions.
     float GetCenterPos(const Camera& camera) const;
     float GetLevelViewWidth(const Camera& camera) const;
