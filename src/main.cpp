@@ -95,7 +95,9 @@ int main(int argc, char** argv) {
     // A switch that does not exist or does not take the value is refused before anything starts.
     for (const auto& [name, value] : options.set) {
         Game probe;
-        const std::string problem = SetFieldFromText(probe, name, value);
+        std::string problem = SetFieldFromText(probe, name, value);
+        if (problem.empty() && !probe.FieldRangeProblem(name).empty())
+            problem = name + " " + probe.FieldRangeProblem(name) + ", got '" + value + "'";
         if (!problem.empty()) {
             std::fprintf(stderr, "pipeflow: --set %s=%s: %s\n", name.c_str(), value.c_str(), problem.c_str());
             return 2;

@@ -6,6 +6,7 @@
 #include "puzzle/Game.h"
 #include "services/ServicesController.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Kelvo {
@@ -39,6 +40,15 @@ void DataController::LoadData() {
     m_PlayerSecret =
         std::make_shared<PlayerSecret>(secure.GetObject<PlayerSecret>(PLAYER_DATA_KEY, fallback));
     Pool::Set(m_PlayerSecret);
+    // A stored level outside 1..kMaxLevel (a damaged or hand-edited record) would stop every start.
+    for (int* value : {&m_PlayerSecret->level, &m_PlayerSecret->levelTracking}) {
+        const int bounded = std::clamp(*value, 1, PlayerSecret::kMaxLevel);
+        if (bounded != *value) {
+            Debug::LogWarning("PlayerData: level " + std::to_string(*value) + " is outside 1.." +
+                              std::to_string(PlayerSecret::kMaxLevel) + "; using " + std::to_string(bounded));
+            *value = bounded;
+        }
+    }
     m_PlayerSecret->lastVersion = Application::version();
     Debug::Log("Application.version " + Application::version());
     CheckSaveProblem(); // a store that can only be read is known from the start
