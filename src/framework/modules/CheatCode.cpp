@@ -304,11 +304,10 @@ void CheatCode::Update() {
             SetCheatCodeState(ShowCheatCodeState::Hide);
         return;
     }
-    if (Input::touchCount() > 0) {
-        const Touch& t = Input::GetTouch(0);
+    // Every release counts, even two that a slow frame reports together.
+    for (const Touch& t : Input::touches())
         if (t.phase == TouchPhase::Ended)
             OnTapReleased(t.position);
-    }
 }
 
 // ---- drawing ----
