@@ -306,7 +306,7 @@ void CheatCode::Update() {
     }
     // Every release counts, even two that a slow frame reports together.
     for (const Touch& t : Input::touches())
-        if (t.phase == TouchPhase::Ended)
+        if (t.phase == TouchPhase::Ended && m_ShowCheatCodeState == ShowCheatCodeState::Hide)
             OnTapReleased(t.position);
 }
 
