@@ -3,6 +3,7 @@
 #include "framework/Controllers.h"
 #include "framework/Pool.h"
 #include "generation/GamePlayGroup.h"
+#include "persistence/DataController.h"
 #include "persistence/PlayerSecret.h"
 #include "platform/Platform.h"
 #include "puzzle/BaseGrid.h"
@@ -249,6 +250,11 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
     total["lost"] = summary.lost;
     total["failed"] = summary.failed;
     total["level"] = Pool::Get<PlayerSecret>()->level;
+    if (auto* data = Controllers::Get<DataController>(); data && !data->SaveProblem().empty()) {
+        summary.saveProblem = data->SaveProblem();
+        total["saved"] = false;
+        total["problem"] = summary.saveProblem;
+    }
     total["ms"] =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - runStart)
             .count();

@@ -1,4 +1,5 @@
 #include "Generate.h"
+#include "persistence/PlayerSecret.h"
 
 #include "generation/RandomLevelMaker.h"
 #include "persistence/JsonFields.h"
@@ -63,7 +64,7 @@ int Generate(int argc, char** argv) {
         if (arg == "--design")
             designFile = std::string(value);
         else if (arg == "--level")
-            ok = ParseNumber(value, level.emplace());
+            ok = ParseNumber(value, level.emplace()) && *level >= 1 && *level <= PlayerSecret::kMaxLevel;
         else if (arg == "--min-path-ratio")
             ok = ParseNumber(value, settings.minPathRatio);
         else if (arg == "--shuffle-ratio")
