@@ -34,6 +34,8 @@ inline void BeginGame() {
     ResetGameStatics();
     Debug::SetSink([](LogType, const std::string&) {});
     PlayerPrefs::SetStore(SettingsStore::InMemory());
+    // A returning player: consent was given on an earlier start.
+    PlayerPrefs::SetInt("IS_ACCEPT_CONSENT", 1);
 }
 
 // Loads the game scene into the running engine.

@@ -9,6 +9,7 @@
 #include "generation/GamePlayGroup.h"
 #include "persistence/DataController.h"
 #include "persistence/PlayerSecret.h"
+#include "platform/config/Settings.h"
 #include "platform/reflect/FieldText.h"
 #include "presentation/ConfettiGroup.h"
 #include "puzzle/Game.h"
@@ -49,6 +50,21 @@ private:
     Options m_Options;
 };
 
+// Deployment settings may name the ad network's key and ad units ("ads.appID", "ads.interstitialID",
+// "ads.bannerID", "ads.rewardID"); a set one replaces the configured id on both platforms.
+void ApplyAdsSettings(AdsConfig& config) {
+    const auto apply = [](const char* name, std::string AdsPlatformConfig::*field, AdsConfig& c) {
+        if (const auto value = Platform::Settings::Find(std::string("ads.") + name)) {
+            c.android.*field = *value;
+            c.ios.*field = *value;
+        }
+    };
+    apply("appID", &AdsPlatformConfig::appID, config);
+    apply("interstitialID", &AdsPlatformConfig::interstitialID, config);
+    apply("bannerID", &AdsPlatformConfig::bannerID, config);
+    apply("rewardID", &AdsPlatformConfig::rewardID, config);
+}
+
 } // namespace
 
 std::shared_ptr<GameConfig> LoadGameConfig(std::vector<std::string>& errors) {
@@ -84,6 +100,7 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     services->config = ServicesConfig{};
     std::vector<std::string> errors;
     ConfigFiles::Load("ServicesConfig", services->config, errors);
+    ApplyAdsSettings(services->config.MaveroConfig);
     auto* data =
         GameObject::Create("DataController", controllers->transform())->AddComponent<DataController>();
     data->SetGameConfig(std::move(config));
@@ -112,6 +129,8 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     GameObject::Create("game_mode_signs", gamePlayGo->transform());
 
     BuildInterface();
+    // The first start waits for the player's consent; the bus finds the overlay and holds back.
+    BuildConsentOverlay();
     if (!options.tapPlan.empty())
         GameObject::Create("TapPlan")->AddComponent<TapPlanWriter>()->path = options.tapPlan;
 

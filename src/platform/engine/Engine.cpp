@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/ads/AdNetwork.h"
 #include "platform/engine/Canvas.h"
 
 #include "platform/engine/Audio.h"
@@ -28,6 +29,7 @@ Engine::Engine(EngineOptions options)
     Time::Reset();
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Input::s_Touches.clear();
+    AdNetwork::Reset();
 }
 
 Engine::~Engine() {
@@ -38,6 +40,7 @@ Engine::~Engine() {
     m_Tweens->Clear();
     Resources::ForgetBuiltTemplates();
     Input::s_Touches.clear();
+    AdNetwork::Reset();
     g_Current = m_Previous;
 }
 
@@ -84,6 +87,7 @@ void Engine::RunHooks(Phase phase) {
 
 void Engine::ProcessInput() {
     Http::Pump();
+    AdNetwork::Pump();
     m_Input->Poll(Input::s_Touches);
     RunHooks(Phase::Input);
     for (std::size_t i = 0; i < Input::s_Touches.size(); ++i) {
