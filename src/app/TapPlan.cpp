@@ -35,12 +35,14 @@ nlohmann::json ButtonPoint(const Ref<Button>& b) {
 }
 
 // The consent screen: whether it is up, and where its buttons are while the panel asks.
-nlohmann::json ConsentPart() {
+nlohmann::json ConsentPart(bool& everShown) {
     nlohmann::json part;
     auto* consent = Engine::Require().world().FindObjectOfType<ConsentController>();
     const bool shown = consent && consent->canvasConsent && consent->canvasConsent->activeSelf();
     const bool asking = shown && consent->panelConsent && consent->panelConsent->activeSelf();
+    everShown = everShown || shown;
     part["shown"] = shown;
+    part["everShown"] = everShown; // in this run
     part["accept"] = asking ? ButtonPoint(consent->btnAccept) : nullptr;
     part["privacy"] = asking ? ButtonPoint(consent->btnConsentURL) : nullptr;
     return part;
@@ -65,7 +67,7 @@ void TapPlanWriter::Update() {
     auto* ui = Pool::Get<UIGroup>();
     auto* game = Pool::Get<Kelvo::Game>();
     nlohmann::json plan;
-    plan["consent"] = ConsentPart();
+    plan["consent"] = ConsentPart(m_ConsentSeen);
     plan["ad"] = AdPart();
     plan["banner"] = AdNetwork::ShownBannerHeight() > 0.0f;
     if (!group || !ui || !game || !Pool::Get<PlayerSecret>()) {

@@ -18,6 +18,7 @@ public:
 private:
     void Write(const nlohmann::json& plan);
     std::string m_Last;
+    bool m_ConsentSeen = false;
     // What the tap points depend on: the board, the moves made on it, and the view of it.
     struct ViewKey {
         int board = 0;

@@ -231,9 +231,9 @@ PopupRating* BuildRatingPopup(GameObject* canvas) {
     return popup;
 }
 
-// A line of the consent panel's explanation.
-void PanelLine(GameObject* box, float y, const char* text) {
-    AddText(Node("Line", box, {0.5f, 1.0f}, {0.0f, y}, {560.0f, 44.0f}), text, 30.0f, kInk, false)
+// A paragraph of the consent panel's explanation, wrapped inside its box.
+void PanelText(GameObject* box, float y, float height, const char* text) {
+    AddText(Node("Text", box, {0.5f, 1.0f}, {0.0f, y}, {560.0f, height}), text, 32.0f, kInk, false)
         ->raycastTarget = false;
 }
 
@@ -264,12 +264,10 @@ ConsentController* BuildConsentOverlay() {
     auto* panel = Node("PanelConsent", canvasGo, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 760.0f});
     AddImage(panel, kButtonFace, ImageShape::RoundedRect, 48.0f);
     AddText(Node("Title", panel, {0.5f, 1.0f}, {0.0f, -80.0f}, {560.0f, 80.0f}), "Your privacy", 52.0f, kInk);
-    PanelLine(panel, -170.0f, "Pipeflow is free because it shows ads.");
-    PanelLine(panel, -220.0f, "We and our ad partners use data such as");
-    PanelLine(panel, -265.0f, "your device's ad identifier and rough");
-    PanelLine(panel, -310.0f, "location to choose and measure ads.");
-    PanelLine(panel, -370.0f, "Press ACCEPT to agree. You can read how");
-    PanelLine(panel, -415.0f, "we use data in our privacy policy.");
+    PanelText(panel, -250.0f, 190.0f,
+              "Pipeflow is free because it shows ads. We and our ad partners use data such as your "
+              "device's ad identifier and rough location to choose and measure them.");
+    PanelText(panel, -420.0f, 100.0f, "Press ACCEPT to agree. Our privacy policy tells how we use data.");
     auto* link = Node("BtnConsentURL", panel, {0.5f, 0.0f}, {0.0f, 230.0f}, {420.0f, 80.0f});
     AddImage(link, {0.0f, 0.0f, 0.0f, 0.0f}, ImageShape::Rect);
     link->AddComponent<Button>();

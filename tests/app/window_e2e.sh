@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# The game in a real window on a virtual X server, played through the window system: clicks turn
-# tiles (the board changes on screen), solving the level brings up the win screen, next starts
-# level 2, and after closing the window a new run continues at level 2.
-# Usage: window_e2e.sh PIPEFLOW [PNG_OUT]   (run under xvfb-run; PNG_OUT keeps the in-game shot)
+# The game in a real window on a virtual X server, played through the window system: a first start
+# where the consent dialog applies shows the consent panel and waits for accept; clicks turn tiles
+# (the board changes on screen), solving the level brings up the win screen, next passes through a
+# house interstitial closed with its close button and starts level 2, where the undos are used up
+# and a rewarded house ad watched to the end gives 5 back; after closing the window a new start goes
+# straight to level 2 without asking again, and a tester's run continues there.
+# Usage: window_e2e.sh PIPEFLOW [PNG_OUT [SHOTS_DIR]]   (run under xvfb-run; PNG_OUT keeps the
+# in-game shot, SHOTS_DIR the consent panel and the three ad formats)
 set -euo pipefail
 exe=$1
 png_out=${2:-}
+shots_dir=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 shots="python3 $here/window_shots.py"
 work=$(mktemp -d)
@@ -34,11 +39,28 @@ wait_plan() {
 }
 shot() { xwd -silent -id "$wid" >"$work/$1.xwd"; }
 
-"$exe" --data-dir "$work/data" --window 450x800 --tap-plan "$work/plan.json" >"$work/game.log" 2>&1 &
+keep() { [ -z "$shots_dir" ] || $shots png "$work/$1.xwd" "$shots_dir/$1.png"; }
+click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
+click_plan() {
+    local x y
+    read -r x y < <(plan "'%d %d' % tuple($1)")
+    click "$x" "$y"
+}
+# The house-ad network with short countdowns, where the consent dialog applies.
+ads=(--setting ads.appID=house-key --setting ads.interstitialID=house-inter --setting ads.bannerID=house-banner
+    --setting ads.rewardID=house-reward --setting adnetwork.loadSeconds=0.5 --setting adnetwork.interstitialSeconds=2
+    --setting adnetwork.rewardedSeconds=3 --setting adnetwork.consentRegion=applies)
+
+"$exe" --data-dir "$work/data" --window 450x800 --tap-plan "$work/plan.json" "${ads[@]}" >"$work/game.log" 2>&1 &
 pid=$!
-wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 1 and len(p['taps']) > 0" 60
+wait_plan "p['consent']['accept'] is not None" 60
 wid=$(xdotool search --sync --onlyvisible --name '^Pipeflow$' | head -1)
 [ -n "$wid" ] || fail "no game window"
+sleep 0.5
+shot consent
+keep consent
+click_plan "p['consent']['accept']"
+wait_plan "not p['consent']['shown'] and p['ready'] and p['state'] == 'playing' and p['level'] == 1 and len(p['taps']) > 0" 60
 sleep 1 # let the intro settle
 shot before
 
@@ -65,9 +87,47 @@ read -r r g b < <($shots pixel "$work/win.xwd" "$nx" "$((ny - 28))")
 [ "$g" -gt "$r" ] && [ "$g" -gt "$b" ] || fail "no green next button on the win screen (saw $r $g $b)"
 
 xdotool mousemove --window "$wid" "$nx" "$ny" click 1
-wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 2" 60
+# The first level end of a run shows an interstitial; its close button comes after the countdown.
+wait_plan "p['ad'] is not None and p['ad']['format'] == 'interstitial'" 30
+sleep 0.3
+shot interstitial
+keep interstitial
+wait_plan "p['ad']['close'] is not None" 30
+click_plan "p['ad']['close']"
+wait_plan "p['ad'] is None and p['ready'] and p['state'] == 'playing' and p['level'] == 2 and len(p['taps']) > 1" 60
+sleep 1
+shot banner
+keep banner
+[ "$(plan "p['banner']")" = True ] || fail "no banner at the bottom once ads are up"
+read -r r g b < <($shots pixel "$work/banner.xwd" 5 797)
+[ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -gt 200 ] || fail "the banner strip is not white (saw $r $g $b)"
 
-# Closing the window saves; the next run starts where the player left.
+# Use up the three undos: a turn, then undo, three times over.
+for left in 2 1 0; do
+    click_plan "p['taps'][0]"
+    wait_plan "p['ready']" 10
+    click_plan "p['undo']['button']"
+    wait_plan "p['undo']['count'] == $left and p['ready']" 10
+done
+# With none left the undo button offers a rewarded ad; watched to the end it gives 5 undos.
+click_plan "p['undo']['button']"
+wait_plan "p['ad'] is not None and p['ad']['format'] == 'rewarded'" 30
+sleep 0.3
+shot rewarded
+keep rewarded
+wait_plan "p['ad']['left'] == 0" 30
+sleep 0.3
+click_plan "p['ad']['close']"
+wait_plan "p['ad'] is None and p['undo']['count'] == 5" 30
+
+# Closing the window saves; the next start goes straight to the level, without asking again.
+kill -TERM "$pid"
+wait "$pid" || fail "the game did not end cleanly after closing"
+rm -f "$work/plan.json"
+"$exe" --data-dir "$work/data" --window 450x800 --tap-plan "$work/plan.json" "${ads[@]}" >"$work/game.log" 2>&1 &
+pid=$!
+wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 2" 60
+[ "$(plan "p['consent']['everShown']")" = False ] || fail "the second start asked for consent again"
 kill -TERM "$pid"
 wait "$pid" || fail "the game did not end cleanly after closing"
 pid=

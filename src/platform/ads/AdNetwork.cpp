@@ -51,7 +51,7 @@ struct HouseAd {
 };
 constexpr HouseAd kHouseAds[] = {
     {"DAILY PUZZLE", "A fresh board every day", "PLAY TODAY"},
-    {"WATERWORKS PACK", "50 new levels with geysers", "GET THE PACK"},
+    {"WATERWORKS", "A pack of 50 levels with geysers", "GET THE PACK"},
     {"MOVE MASTER", "Beat levels in fewer turns", "TRY IT NOW"},
 };
 
@@ -355,7 +355,7 @@ void DrawBanner(const std::string& unit, Banner& banner) {
     Fill(Node("Ad", badge, {0.5f, 0.5f}, {0.0f, 0.0f}, {32.0f * k, 20.0f * k}), kWhite, ImageShape::Icon,
          0.0f, "ad");
     Label(Node("Text", ad, {0.5f, 0.5f}, {20.0f * k, 0.0f}, {260.0f * k, 44.0f * k}),
-          "DAILY PUZZLE - play today's board", 20.0f * k, kWhite);
+          "DAILY PUZZLE - play today's board", 14.0f * k, kWhite);
     const std::string u = unit;
     Notify(0.0, [u](const AdNetworkListener& l) {
         if (l.onRevenuePaid)
