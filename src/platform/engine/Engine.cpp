@@ -12,6 +12,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
 #include "platform/net/Http.h"
+#include "platform/notify/Notifications.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -88,6 +89,7 @@ void Engine::RunHooks(Phase phase) {
 void Engine::ProcessInput() {
     Http::Pump();
     AdNetwork::Pump();
+    Notifications::Pump();
     m_Input->Poll(Input::s_Touches);
     RunHooks(Phase::Input);
     for (std::size_t i = 0; i < Input::s_Touches.size(); ++i) {
