@@ -31,6 +31,7 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kLevelBuildFrames = 600;
 constexpr int kTurnFrames = 120;
 constexpr int kLevelEndFrames = 60 * 90;
+constexpr int kConsentFrames = 60 * 60;
 
 GamePlayGroup* Group() {
     return Pool::Get<GamePlayGroup>();
@@ -180,7 +181,8 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
     AutoplaySummary summary;
     const auto runStart = std::chrono::steady_clock::now();
     // A first start asks for consent before anything else; a player reads it and accepts.
-    engine.StepUntil([] { return LevelReady() || ConsentAccept(); }, kLevelBuildFrames, kDt);
+    // The panel may wait for the ad network's answer first.
+    engine.StepUntil([] { return LevelReady() || ConsentAccept(); }, kConsentFrames, kDt);
     if (Button* accept = ConsentAccept())
         TapButton(engine, accept);
     for (int i = 0; i < levels; ++i) {
@@ -224,7 +226,16 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
         for (int m = 0; m < mistakes && undoButton && boardRef; ++m) {
             const Ref<BaseGrid> undone =
                 boardRef->listMoveData.empty() ? Ref<BaseGrid>() : boardRef->LastMoveData().grid;
+            const int allowance = Pool::Get<Game>()->undoCount;
             TapButton(engine, undoButton->btn.Get());
+            // With no undo left the button offers a rewarded ad; a refill takes no move back, so
+            // the player presses undo again.
+            if (const std::string shown = PlayThroughAd(engine); !shown.empty()) {
+                ads.push_back(shown);
+                engine.StepFrames(2, kDt);
+                if (Pool::Get<Game>()->undoCount > allowance)
+                    TapButton(engine, undoButton->btn.Get());
+            }
             // The turn back must end before the plan's taps, or a tap on that tile is ignored.
             engine.StepFrames(1, kDt);
             engine.StepUntil([&] { return !boardRef || !undone || !undone->isRotating; }, kTurnFrames, kDt);
