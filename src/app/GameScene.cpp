@@ -2,6 +2,7 @@
 
 #include "app/ConfigFiles.h"
 #include "app/TapPlan.h"
+#include "debug/CheatCodeController.h"
 #include "framework/Controllers.h"
 #include "framework/EventController.h"
 #include "framework/ModuleController.h"
@@ -10,7 +11,6 @@
 #include "generation/GamePlayGroup.h"
 #include "persistence/DataController.h"
 #include "persistence/PlayerSecret.h"
-#include "platform/config/Settings.h"
 #include "platform/reflect/FieldText.h"
 #include "presentation/ConfettiGroup.h"
 #include "puzzle/Game.h"
@@ -18,7 +18,9 @@
 #include "puzzle/GameController.h"
 #include "puzzle/LevelLoader.h"
 #include "puzzle/LevelObject.h"
+#include "services/ServicesConfigCheck.h"
 #include "services/ServicesController.h"
+#include "services/abtest/ABTestController.h"
 #include "services/ads/AdsController.h"
 #include "services/notification/NotificationController.h"
 #include "ui/InterfaceBuilder.h"
@@ -52,21 +54,6 @@ private:
     Options m_Options;
 };
 
-// Deployment settings may name the ad network's key and ad units ("ads.appID", "ads.interstitialID",
-// "ads.bannerID", "ads.rewardID"); a set one replaces the configured id on both platforms.
-void ApplyAdsSettings(AdsConfig& config) {
-    const auto apply = [](const char* name, std::string AdsPlatformConfig::*field, AdsConfig& c) {
-        if (const auto value = Platform::Settings::Find(std::string("ads.") + name)) {
-            c.android.*field = *value;
-            c.ios.*field = *value;
-        }
-    };
-    apply("appID", &AdsPlatformConfig::appID, config);
-    apply("interstitialID", &AdsPlatformConfig::interstitialID, config);
-    apply("bannerID", &AdsPlatformConfig::bannerID, config);
-    apply("rewardID", &AdsPlatformConfig::rewardID, config);
-}
-
 } // namespace
 
 std::shared_ptr<GameConfig> LoadGameConfig(std::vector<std::string>& errors) {
@@ -82,7 +69,7 @@ std::shared_ptr<GameConfig> LoadGameConfig(std::vector<std::string>& errors) {
     return config;
 }
 
-void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) {
+void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, ServicesConfig services) {
     auto* cameraGo = GameObject::Create("Main Camera");
     cameraGo->SetTag("MainCamera");
     cameraGo->transform()->SetPosition({0.0f, 20.0f, 0.0f});
@@ -97,20 +84,23 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     auto* container = statics->AddComponent<StaticObjectsContainer>();
     auto* controllers = GameObject::Create("Controllers", statics->transform());
     container->staticControllersParent = controllers->transform();
-    auto* services = GameObject::Create("ServicesController", controllers->transform())
-                         ->AddComponent<ServicesController>();
-    services->config = ServicesConfig{};
-    std::vector<std::string> errors;
-    ConfigFiles::Load("ServicesConfig", services->config, errors);
-    ApplyAdsSettings(services->config.MaveroConfig);
+    auto* hub = GameObject::Create("ServicesController", controllers->transform())
+                    ->AddComponent<ServicesController>();
+    hub->config = std::move(services);
     auto* data =
         GameObject::Create("DataController", controllers->transform())->AddComponent<DataController>();
     data->SetGameConfig(std::move(config));
 
-    // The bus and the scene's controllers, in dispatch order: the launch options before the game flow
-    // (start steps), the game flow before the interface (listeners).
+    // The bus and the scene's controllers, in dispatch order: the A/B tests, then the launch options
+    // (a tester's --set beats a test's value), before the game flow reads the switches (start steps);
+    // the game flow before the interface (listeners).
     auto* busGo = GameObject::Create("EventController");
     busGo->AddComponent<EventController>();
+    auto* abTests =
+        GameObject::Create("ABTestController", busGo->transform())->AddComponent<ABTestController>();
+    for (const auto& [date, group] : options.ab)
+        if (const ABTestConfig* test = FindTestByDate(hub->config, date))
+            abTests->launchGroups.emplace_back(test->KeyName, group);
     GameObject::Create("LaunchOptions", busGo->transform())->AddComponent<LaunchOptionsController>(options);
     GameObject::Create("GameController", busGo->transform())->AddComponent<GameController>();
     GameObject::Create("UIController", busGo->transform())->AddComponent<UIController>();
@@ -119,6 +109,7 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     // Last among the start steps: it reads the notification switch the others may set.
     GameObject::Create("NotificationController", busGo->transform())
         ->AddComponent<_KelvoModules::NotificationController>();
+    GameObject::Create("CheatCodeController", busGo->transform())->AddComponent<CheatCodeController>();
 
     // The modules' holder. Made after the bus, so that its log filter (which honours the stored
     // full-logging switch) is the one that stays.
@@ -167,8 +158,6 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
         burst->startSpeed = 4.0f;
         burst->startLifetime = 1.5f;
     }
-    for (const auto& e : errors)
-        Debug::LogError(e);
 }
 
 } // namespace Kelvo

@@ -7,16 +7,14 @@ set -euo pipefail
 game=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-ids=(--setting ads.appID=house-key --setting ads.interstitialID=house-inter --setting ads.bannerID=house-banner
-    --setting ads.rewardID=house-reward)
 
-"$game" --headless --autoplay 60 --data-dir "$work/down" "${ids[@]}" --setting adnetwork.enabled=false \
+"$game" --headless --autoplay 60 --data-dir "$work/down" --setting adnetwork.enabled=false \
     --setting consent.waitSeconds=2 >"$work/down.out" 2>/dev/null &
 a=$!
-"$game" --headless --autoplay 60 --data-dir "$work/up" "${ids[@]}" --setting adnetwork.fillRate=0.5 \
+"$game" --headless --autoplay 60 --data-dir "$work/up" --setting adnetwork.fillRate=0.5 \
     --setting adnetwork.loadSeconds=2 --set timeDelayFullAds=20 >"$work/up.out" 2>/dev/null &
 b=$!
-"$game" --headless --level 40 --autoplay 3 --autoplay-mistakes 4 --data-dir "$work/refill" "${ids[@]}" \
+"$game" --headless --level 40 --autoplay 3 --autoplay-mistakes 4 --data-dir "$work/refill" \
     >"$work/refill.out" 2>/dev/null || true
 wait $a || true
 wait $b || true

@@ -3,14 +3,18 @@
 # where the consent dialog applies shows the consent panel and waits for accept; clicks turn tiles
 # (the board changes on screen), solving the level brings up the win screen, next passes through a
 # house interstitial closed with its close button and starts level 2, where the undos are used up
-# and a rewarded house ad watched to the end gives 5 back; after closing the window a new start goes
-# straight to level 2 without asking again, and a tester's run continues there.
-# Usage: window_e2e.sh PIPEFLOW [PNG_OUT [SHOTS_DIR]]   (run under xvfb-run; PNG_OUT keeps the
-# in-game shot, SHOTS_DIR the consent panel and the three ad formats)
+# and a rewarded house ad watched to the end gives 5 back; at the phone size the testers' panel
+# opens with the corner taps and the typed password, its "Set Level" entry starts level 4 and it
+# closes again; after closing the window a new start goes straight to the level without asking for
+# consent again, and a tester's run continues where the window left.
+# Usage: window_e2e.sh PIPEFLOW [PNG_OUT [WxH [PANEL_PNG_OUT]]]   (run under xvfb-run; PNG_OUT keeps
+# the in-game shot, "" for none; WxH is the window size, 450x800 by default; PANEL_PNG_OUT the open
+# panel). With WINDOW_SHOTS_DIR set, the consent panel and the three ad formats are kept there.
 set -euo pipefail
 exe=$1
 png_out=${2:-}
-shots_dir=${3:-}
+size=${3:-450x800}
+panel_png_out=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 shots="python3 $here/window_shots.py"
 work=$(mktemp -d)
@@ -38,20 +42,18 @@ wait_plan() {
     fail "timed out waiting for: $1 (plan: $(cat "$work/plan.json" 2>/dev/null))"
 }
 shot() { xwd -silent -id "$wid" >"$work/$1.xwd"; }
-
+shots_dir=${WINDOW_SHOTS_DIR:-}
 keep() { [ -z "$shots_dir" ] || $shots png "$work/$1.xwd" "$shots_dir/$1.png"; }
-click() { xdotool mousemove --window "$wid" "$1" "$2" click 1; }
 click_plan() {
     local x y
     read -r x y < <(plan "'%d %d' % tuple($1)")
-    click "$x" "$y"
+    xdotool mousemove --window "$wid" "$x" "$y" click 1
 }
 # The house-ad network with short countdowns, where the consent dialog applies.
-ads=(--setting ads.appID=house-key --setting ads.interstitialID=house-inter --setting ads.bannerID=house-banner
-    --setting ads.rewardID=house-reward --setting adnetwork.loadSeconds=0.5 --setting adnetwork.interstitialSeconds=2
+ads=(--setting adnetwork.loadSeconds=0.5 --setting adnetwork.interstitialSeconds=2
     --setting adnetwork.rewardedSeconds=3 --setting adnetwork.consentRegion=applies)
 
-"$exe" --data-dir "$work/data" --window 450x800 --tap-plan "$work/plan.json" "${ads[@]}" >"$work/game.log" 2>&1 &
+"$exe" --data-dir "$work/data" --window "$size" --tap-plan "$work/plan.json" "${ads[@]}" >"$work/game.log" 2>&1 &
 pid=$!
 wait_plan "p['consent']['accept'] is not None" 60
 wid=$(xdotool search --sync --onlyvisible --name '^Pipeflow$' | head -1)
@@ -99,7 +101,7 @@ sleep 1
 shot banner
 keep banner
 [ "$(plan "p['banner']")" = True ] || fail "no banner at the bottom once ads are up"
-read -r r g b < <($shots pixel "$work/banner.xwd" 5 797)
+read -r r g b < <($shots pixel "$work/banner.xwd" 5 "$(($(plan "p['screen'][1]") - 3))")
 [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -gt 200 ] || fail "the banner strip is not white (saw $r $g $b)"
 
 # Use up the three undos: a turn, then undo, three times over.
@@ -120,19 +122,69 @@ sleep 0.3
 click_plan "p['ad']['close']"
 wait_plan "p['ad'] is None and p['undo']['count'] == 5" 30
 
+final_level=2
+# The panel's coordinates below are for the phone size.
+if [ "$size" = 450x800 ]; then
+    # The testers' panel. At 450 wide its font is 450 / 27 = 16 pixels and a button 32 high; the list
+    # starts at a tenth of the height. Seven releases in the top-right corner and one in the bottom-left
+    # bring up the password field.
+    sleep 1
+    shot level2
+    for _ in 1 2 3 4 5 6 7; do
+        xdotool mousemove --window "$wid" 440 10 click 1
+        sleep 0.15
+    done
+    xdotool mousemove --window "$wid" 10 790 click 1
+    sleep 0.5
+    shot password
+    $shots changed "$work/level2.xwd" "$work/password.xwd" 0.05 || fail "the corner taps did not open the password field"
+    xdotool mousemove --window "$wid" 225 120 click 1
+    sleep 0.3
+    xdotool type --window "$wid" --delay 40 " WMF807263 "
+    sleep 0.5
+    shot panel
+    $shots changed "$work/password.xwd" "$work/panel.xwd" 0.3 || fail "the password did not unlock the panel"
+    # Search for the entry, so it is the first row; replace the level in its field and press it.
+    xdotool mousemove --window "$wid" 400 36 click 1
+    sleep 0.3
+    xdotool type --window "$wid" --delay 40 "set level"
+    sleep 0.5
+    xdotool mousemove --window "$wid" 185 96 click 1
+    sleep 0.3
+    xdotool key --window "$wid" End BackSpace BackSpace BackSpace
+    xdotool type --window "$wid" --delay 40 "4"
+    sleep 0.3
+    xdotool mousemove --window "$wid" 255 96 click 1
+    wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 4" 60
+    sleep 0.5
+    shot panel4
+    xdotool mousemove --window "$wid" 40 36 click 1 # Close
+    sleep 0.5
+    shot closed
+    $shots changed "$work/panel4.xwd" "$work/closed.xwd" 0.3 || fail "the panel did not close"
+    # The game takes taps again.
+    read -r tx ty < <(plan "'%d %d' % tuple(p['taps'][0])")
+    xdotool mousemove --window "$wid" "$tx" "$ty" click 1
+    sleep 0.5
+    shot level4turned
+    $shots changed "$work/closed.xwd" "$work/level4turned.xwd" 0.002 || fail "a click after closing the panel did not turn a tile"
+    final_level=4
+fi
+
 # Closing the window saves; the next start goes straight to the level, without asking again.
 kill -TERM "$pid"
 wait "$pid" || fail "the game did not end cleanly after closing"
 rm -f "$work/plan.json"
-"$exe" --data-dir "$work/data" --window 450x800 --tap-plan "$work/plan.json" "${ads[@]}" >"$work/game.log" 2>&1 &
+"$exe" --data-dir "$work/data" --window "$size" --tap-plan "$work/plan.json" "${ads[@]}" >"$work/game.log" 2>&1 &
 pid=$!
-wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 2" 60
+wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == $final_level" 60
 [ "$(plan "p['consent']['everShown']")" = False ] || fail "the second start asked for consent again"
 kill -TERM "$pid"
 wait "$pid" || fail "the game did not end cleanly after closing"
 pid=
 [ -n "$png_out" ] && $shots png "$work/before.xwd" "$png_out"
+[ -n "$panel_png_out" ] && [ -f "$work/panel.xwd" ] && $shots png "$work/panel.xwd" "$panel_png_out"
 "$exe" --headless --autoplay 1 --data-dir "$work/data" >"$work/next.log" 2>/dev/null || true
 next=$(head -1 "$work/next.log")
-echo "$next" | grep -q '"level":2' || fail "the next run did not continue at level 2: $next"
-echo "window test: passed"
+echo "$next" | grep -q "\"level\":$final_level" || fail "the next run did not continue at level $final_level: $next"
+echo "window test: passed at $size"
