@@ -163,6 +163,18 @@ std::vector<BaseGrid*> MistakeTiles(LevelObject& board, int count) {
 
 } // namespace
 
+bool AcceptConsent(Engine& engine) {
+    const auto settled = [] {
+        ConsentController* consent = Engine::Require().world().FindObjectOfType<ConsentController>();
+        return !consent || !consent->canvasConsent || !consent->canvasConsent->activeSelf();
+    };
+    // The panel may wait for the ad network's answer first.
+    engine.StepUntil([&] { return settled() || ConsentAccept(); }, kConsentFrames, kDt);
+    if (Button* accept = ConsentAccept())
+        TapButton(engine, accept);
+    return settled();
+}
+
 std::vector<Vector2> SolutionTapPoints(LevelObject& board, LevelObject& solved) {
     std::vector<Vector2> points;
     Camera* cam = Camera::main();
@@ -180,11 +192,7 @@ std::vector<Vector2> SolutionTapPoints(LevelObject& board, LevelObject& solved) 
 AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste, std::ostream& out) {
     AutoplaySummary summary;
     const auto runStart = std::chrono::steady_clock::now();
-    // A first start asks for consent before anything else; a player reads it and accepts.
-    // The panel may wait for the ad network's answer first.
-    engine.StepUntil([] { return LevelReady() || ConsentAccept(); }, kConsentFrames, kDt);
-    if (Button* accept = ConsentAccept())
-        TapButton(engine, accept);
+    AcceptConsent(engine);
     for (int i = 0; i < levels; ++i) {
         const auto start = std::chrono::steady_clock::now();
         nlohmann::ordered_json line;
@@ -227,6 +235,14 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
             const Ref<BaseGrid> undone =
                 boardRef->listMoveData.empty() ? Ref<BaseGrid>() : boardRef->LastMoveData().grid;
             const int allowance = Pool::Get<Game>()->undoCount;
+            // With none left the press asks for a rewarded ad; a player gives one a moment to load.
+            if (allowance <= 0)
+                engine.StepUntil(
+                    [] {
+                        auto* hub = Controllers::Get<ServicesController>();
+                        return !hub || hub->IsRewardLoaded();
+                    },
+                    kLevelBuildFrames, kDt);
             TapButton(engine, undoButton->btn.Get());
             // With no undo left the button offers a rewarded ad; a refill takes no move back, so
             // the player presses undo again.

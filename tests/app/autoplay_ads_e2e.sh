@@ -14,7 +14,7 @@ a=$!
 "$game" --headless --autoplay 60 --data-dir "$work/up" --setting adnetwork.fillRate=0.5 \
     --setting adnetwork.loadSeconds=2 --set timeDelayFullAds=20 >"$work/up.out" 2>/dev/null &
 b=$!
-"$game" --headless --level 40 --autoplay 3 --autoplay-mistakes 4 --data-dir "$work/refill" \
+"$game" --headless --level 40 --autoplay 3 --autoplay-mistakes 4 --set isHaveHint=false --ab 20210727=0 --data-dir "$work/refill" \
     >"$work/refill.out" 2>/dev/null || true
 wait $a || true
 wait $b || true

@@ -51,7 +51,7 @@ click_plan() {
 }
 # The house-ad network with short countdowns, where the consent dialog applies.
 ads=(--setting adnetwork.loadSeconds=0.5 --setting adnetwork.interstitialSeconds=2
-    --setting adnetwork.rewardedSeconds=3 --setting adnetwork.consentRegion=applies)
+    --setting adnetwork.rewardedSeconds=3 --setting adnetwork.consentRegion=applies --set isHaveHint=false)
 
 "$exe" --data-dir "$work/data" --window "$size" --tap-plan "$work/plan.json" "${ads[@]}" >"$work/game.log" 2>&1 &
 pid=$!
@@ -130,6 +130,10 @@ if [ "$size" = 450x800 ]; then
     # bring up the password field.
     sleep 1
     shot level2
+    # The rewarded ad's close button sits in the top-right corner; a tap outside the corners starts
+    # the count afresh.
+    xdotool mousemove --window "$wid" 60 560 click 1
+    sleep 0.3
     for _ in 1 2 3 4 5 6 7; do
         xdotool mousemove --window "$wid" 440 10 click 1
         sleep 0.15

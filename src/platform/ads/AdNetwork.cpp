@@ -289,6 +289,9 @@ void UpdateCard() {
         s.card.reset();
         return;
     }
+    // A wide window fits the card by its height.
+    if (auto* scaler = card.root->GetComponent<CanvasScaler>())
+        scaler->matchWidthOrHeight = Screen::width() > Screen::height() ? 1.0f : 0.5f;
     const double left = card.duration - (Now() - card.start);
     const int seconds = static_cast<int>(std::ceil(std::max(left, 0.0)));
     if (card.format == "interstitial") {

@@ -67,9 +67,14 @@ void AdsController::UpdateWhiteBannerSize() {
     Debug::Log("canvasScaler ref height: " + std::to_string(referenceHeight));
     Debug::Log("scaleBannerHeight: " + std::to_string(scaled));
     ui->bottomAds->sizeDelta = {w, scaled};
-    // The in-game buttons sit above the strip, never under the banner.
-    if (ui->screenInGame)
-        if (auto* rect = ui->screenInGame->GetComponent<RectTransform>()) {
+    // The screens' buttons sit above the strip, never under the banner (which the development
+    // environment's placeholder never shows).
+    if (Application::isEditor())
+        return;
+    ScreenUI* screens[] = {ui->screenInGame.Get(), ui->screenLevelWin.Get(), ui->screenLevelWinCloud.Get(),
+                           ui->screenLevelLose.Get()};
+    for (ScreenUI* screen : screens)
+        if (auto* rect = screen ? screen->GetComponent<RectTransform>() : nullptr) {
             rect->anchoredPosition.y = scaled * 0.5f;
             rect->sizeDelta.y = -scaled;
         }

@@ -95,7 +95,12 @@ void ConsentController::Update() {
         Debug::LogWarning("No answer from the ad SDK about the consent dialog; asking the player");
         OnConsentState(false);
     }
-    if (!canvasConsent || !canvasConsent->activeSelf() || !loadingObj || !loadingObj->activeSelf())
+    if (!canvasConsent || !canvasConsent->activeSelf())
+        return;
+    // A wide window fits the panel by its height.
+    if (auto* scaler = canvasConsent->GetComponent<CanvasScaler>())
+        scaler->matchWidthOrHeight = Screen::width() > Screen::height() ? 1.0f : 0.5f;
+    if (!loadingObj || !loadingObj->activeSelf())
         return;
     Transform* t = loadingObj->transform();
     m_SpinAngle = std::fmod(m_SpinAngle + kSpinDegreesPerSecond * Time::unscaledDeltaTime(), 360.0f);
