@@ -9,6 +9,7 @@
 #include "framework/ModuleController.h"
 #include "framework/Pool.h"
 #include "platform/Platform.h"
+#include "platform/config/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "presentation/CameraHelper.h"
 #include "presentation/SceneTemplates.h"
@@ -36,6 +37,8 @@ inline void BeginGame() {
     PlayerPrefs::SetStore(SettingsStore::InMemory());
     // A returning player: consent was given on an earlier start.
     PlayerPrefs::SetInt("IS_ACCEPT_CONSENT", 1);
+    // Measurements leave nothing in the player's data folder.
+    Settings::Override("analytics.file.enabled", "0");
 }
 
 // Loads the game scene into the running engine.
