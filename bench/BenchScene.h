@@ -35,6 +35,8 @@ inline void BeginGame() {
     ResetGameStatics();
     Debug::SetSink([](LogType, const std::string&) {});
     PlayerPrefs::SetStore(SettingsStore::InMemory());
+    // A returning player: consent was given on an earlier start.
+    PlayerPrefs::SetInt("IS_ACCEPT_CONSENT", 1);
     // Measurements leave nothing in the player's data folder.
     Settings::Override("analytics.file.enabled", "0");
 }

@@ -145,6 +145,8 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, 
     GameObject::Create("game_mode_signs", gamePlayGo->transform());
 
     BuildInterface();
+    // The first start waits for the player's consent; the bus finds the overlay and holds back.
+    BuildConsentOverlay();
     if (!options.tapPlan.empty())
         GameObject::Create("TapPlan")->AddComponent<TapPlanWriter>()->path = options.tapPlan;
 
