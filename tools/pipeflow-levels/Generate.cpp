@@ -16,10 +16,12 @@
 namespace Kelvo::Tools {
 
 const char* const kGenerateUsage =
-    "  generate --design FILE --level N [--single-path] [--min-path-ratio R]\n"
+    "  generate --design FILE --level N [--count K] [--single-path] [--min-path-ratio R]\n"
     "           [--shuffle-ratio R] [--opposite N] [--limit-try N]\n"
-    "                              one generated level of the design in FILE, printed as\n"
-    "                              {\"solution\": [cells], \"data\": [cells], \"minMove\": n}\n";
+    "                              generated levels N ... N+K-1 (K = 1 unless given) of the\n"
+    "                              design in FILE, one JSON line each:\n"
+    "                              {\"level\": n, \"solution\": [cells], \"data\": [cells], \"minMove\": "
+    "n}\n";
 
 namespace {
 
@@ -45,6 +47,7 @@ int Fail(const std::string& message) {
 int Generate(int argc, char** argv) {
     std::optional<std::string> designFile;
     std::optional<int> level;
+    int count = 1;
     // A tool run must repeat exactly, so the level number is always the seed.
     AutoLevelDesign settings;
     settings.isRenewLevel = false;
@@ -64,6 +67,8 @@ int Generate(int argc, char** argv) {
             designFile = std::string(value);
         else if (arg == "--level")
             ok = ParseNumber(value, level.emplace());
+        else if (arg == "--count")
+            ok = ParseNumber(value, count) && count >= 1;
         else if (arg == "--min-path-ratio")
             ok = ParseNumber(value, settings.minPathRatio);
         else if (arg == "--shuffle-ratio")
@@ -95,22 +100,27 @@ int Generate(int argc, char** argv) {
     RandomLevelMaker maker;
     maker.firstGraph.limitTryNumber = limitTry;
     maker.secondGraph.limitTryNumber = limitTry;
-    std::optional<RandomLevel> made;
-    try {
-        made = maker.MakeRandomLevel(*design, *level, settings, AutoLevelConfig{});
-    } catch (const std::invalid_argument& e) {
-        return Fail(e.what());
+    for (int i = 0; i < count; ++i) {
+        const int n = *level + i;
+        std::optional<RandomLevel> made;
+        try {
+            made = maker.MakeRandomLevel(*design, n, settings, AutoLevelConfig{});
+        } catch (const std::invalid_argument& e) {
+            return Fail(e.what());
+        }
+        if (!made) {
+            std::fprintf(stderr, "generate: %s cannot be generated; the stored design is played\n",
+                         designFile->c_str());
+            return 1;
+        }
+        JsonTree out = JsonTree::object();
+        out["level"] = n;
+        out["solution"] = Cells(made->randomLevelSolution);
+        out["data"] = Cells(made->randomLevelData);
+        out["minMove"] = made->randomLevelMinMove;
+        std::fputs(out.dump().c_str(), stdout);
+        std::fputc('\n', stdout);
     }
-    if (!made) {
-        std::fprintf(stderr, "generate: %s cannot be generated; the stored design is played\n",
-                     designFile->c_str());
-        return 1;
-    }
-    JsonTree out = JsonTree::object();
-    out["solution"] = Cells(made->randomLevelSolution);
-    out["data"] = Cells(made->randomLevelData);
-    out["minMove"] = made->randomLevelMinMove;
-    std::printf("%s\n", out.dump().c_str());
     return 0;
 }
 
