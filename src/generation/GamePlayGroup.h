@@ -79,7 +79,8 @@ public:
     // One hint: turns tiles of the board to the solved copy's rotation.
     void DoHint();
     // The first hintCount tiles of the path that are unlocked and not yet right.
-    std::vector<HintData> GetListHintData(const std::vector<BaseGrid*>& listGridSolution, int hintCount) const;
+    std::vector<HintData> GetListHintData(const std::vector<BaseGrid*>& listGridSolution,
+                                          int hintCount) const;
 
     // Water look.
     Waterfall* CreateWaterfall(ModuleConnector& connector);

@@ -5,6 +5,7 @@
 #include "puzzle/LevelLoader.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -30,11 +31,48 @@ template <class T> bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-JsonTree Cells(const std::vector<ScriptableObjStruct>& cells) {
-    JsonTree list = JsonTree::array();
-    for (const auto& c : cells)
-        list.push_back(JsonFields::ToTree(c));
-    return list;
+// The text the JSON writer gives for a cell's number, without building a tree: board positions and
+// rotations are whole numbers, written as "90.0"; anything else goes through the writer.
+void AppendNumber(std::string& out, float value) {
+    const double v = value;
+    if (v == std::trunc(v) && std::fabs(v) < 1e15 && !(v == 0.0 && std::signbit(v))) {
+        char buffer[32];
+        const int n = std::snprintf(buffer, sizeof buffer, "%.0f.0", v);
+        out.append(buffer, static_cast<std::size_t>(n));
+        return;
+    }
+    out += JsonTree(v).dump();
+}
+
+void AppendVector(std::string& out, const char* name, const Platform::Vector3& v) {
+    out += '"';
+    out += name;
+    out += "\":[";
+    AppendNumber(out, v.x);
+    out += ',';
+    AppendNumber(out, v.y);
+    out += ',';
+    AppendNumber(out, v.z);
+    out += ']';
+}
+
+void AppendCells(std::string& out, const char* name, const std::vector<ScriptableObjStruct>& cells) {
+    out += '"';
+    out += name;
+    out += "\":[";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto& c = cells[i];
+        out += i == 0 ? "{" : ",{";
+        AppendVector(out, "Position", c.Position);
+        out += ',';
+        AppendVector(out, "Rotation", c.Rotation);
+        out += ",\"ShapeType\":";
+        out += std::to_string(static_cast<int>(c.ShapeType));
+        out += ",\"LinkType\":";
+        out += std::to_string(static_cast<int>(c.LinkType));
+        out += '}';
+    }
+    out += ']';
 }
 
 int Fail(const std::string& message) {
@@ -100,6 +138,7 @@ int Generate(int argc, char** argv) {
     RandomLevelMaker maker;
     maker.firstGraph.limitTryNumber = limitTry;
     maker.secondGraph.limitTryNumber = limitTry;
+    std::string line;
     for (int i = 0; i < count; ++i) {
         const int n = *level + i;
         std::optional<RandomLevel> made;
@@ -113,13 +152,17 @@ int Generate(int argc, char** argv) {
                          designFile->c_str());
             return 1;
         }
-        JsonTree out = JsonTree::object();
-        out["level"] = n;
-        out["solution"] = Cells(made->randomLevelSolution);
-        out["data"] = Cells(made->randomLevelData);
-        out["minMove"] = made->randomLevelMinMove;
-        std::fputs(out.dump().c_str(), stdout);
-        std::fputc('\n', stdout);
+        line.clear();
+        line += "{\"level\":";
+        line += std::to_string(n);
+        line += ',';
+        AppendCells(line, "solution", made->randomLevelSolution);
+        line += ',';
+        AppendCells(line, "data", made->randomLevelData);
+        line += ",\"minMove\":";
+        line += std::to_string(made->randomLevelMinMove);
+        line += "}\n";
+        std::fwrite(line.data(), 1, line.size(), stdout);
     }
     return 0;
 }
