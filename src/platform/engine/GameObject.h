@@ -72,6 +72,7 @@ private:
     bool m_EnableCalled = false; // OnEnable delivered and OnDisable not yet
     bool m_Destroying = false;
     int m_BehaviourIndex = -1;
+    int m_RendererIndex = -1; // slot in the world's live mesh renderers, -1 none
 };
 
 class Transform final : public Component {

@@ -144,8 +144,8 @@ std::optional<RaycastHit> Raycast(World& world, const Ray& ray) {
 void NullRenderBackend::Render(World& world) {
     ++framesRendered;
     int count = 0;
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>())
-        if (r->enabled() && r->mesh)
+    for (const MeshRenderer* r : world.liveMeshRenderers())
+        if (r->enabled() && r->mesh && r->gameObject()->activeInHierarchy())
             ++count;
     lastDrawCount = count;
 }

@@ -1,5 +1,7 @@
 #include "platform/engine/World.h"
 
+#include "platform/engine/Render.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -37,6 +39,10 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 void World::OnAttached(Component* c) {
     c->m_BehaviourIndex = static_cast<int>(m_Behaviours.size());
     m_Behaviours.push_back(c);
+    if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+        c->m_RendererIndex = static_cast<int>(m_MeshRenderers.size());
+        m_MeshRenderers.push_back(r);
+    }
     if (m_BatchDepth > 0)
         m_PendingWake.push_back(c);
     else if (c->m_GameObject->m_ActiveInHierarchy)
@@ -305,6 +311,7 @@ void World::DestroyComponentNow(Component* c) {
         m_Behaviours[static_cast<std::size_t>(c->m_BehaviourIndex)] = nullptr;
         m_BehavioursDirty = true;
     }
+    Unregister(c);
     std::erase(m_PendingWake, c);
     std::erase(m_PendingStart, c);
     auto& list = go->m_Components;
@@ -368,9 +375,22 @@ void World::DestroyObjectNow(GameObject* go) {
         m_Objects.erase((*it)->GetInstanceID());
 }
 
+void World::Unregister(Component* c) {
+    const int i = c->m_RendererIndex;
+    if (i < 0 || static_cast<std::size_t>(i) >= m_MeshRenderers.size() ||
+        m_MeshRenderers[static_cast<std::size_t>(i)] != c)
+        return;
+    MeshRenderer* moved = m_MeshRenderers.back();
+    m_MeshRenderers[static_cast<std::size_t>(i)] = moved;
+    moved->m_RendererIndex = i;
+    m_MeshRenderers.pop_back();
+    c->m_RendererIndex = -1;
+}
+
 void World::Forget(GameObject* g) {
     for (const auto& cp : g->m_Components) {
         Component* c = cp.get();
+        Unregister(c);
         if (c->m_BehaviourIndex >= 0 && static_cast<std::size_t>(c->m_BehaviourIndex) < m_Behaviours.size() &&
             m_Behaviours[static_cast<std::size_t>(c->m_BehaviourIndex)] == c) {
             m_Behaviours[static_cast<std::size_t>(c->m_BehaviourIndex)] = nullptr;
@@ -390,6 +410,9 @@ void World::DestroyAll() {
     m_PendingDestroy.clear();
     m_Behaviours.clear();
     m_BehavioursDirty = false;
+    for (MeshRenderer* r : m_MeshRenderers)
+        r->m_RendererIndex = -1;
+    m_MeshRenderers.clear();
 }
 
 void World::LoadScene(const std::string& name, const SceneBuilder& builder) {

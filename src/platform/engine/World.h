@@ -11,6 +11,8 @@
 
 namespace Kelvo::Platform {
 
+class MeshRenderer;
+
 class World {
 public:
     using SceneBuilder = std::function<void()>;
@@ -38,6 +40,9 @@ public:
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     GameObject* FindByName(const std::string& name) const;
+    // Every mesh renderer attached and not yet destroyed, templates and inactive ones included, in no
+    // particular order; kept as components come and go, so drawing needs no scene walk.
+    const std::vector<MeshRenderer*>& liveMeshRenderers() const { return m_MeshRenderers; }
     void WalkAll(const std::function<bool(GameObject&)>& fn, bool includeInactive) const;
 
     void Destroy(Object* object, float delay);
@@ -72,12 +77,14 @@ private:
     void DestroyComponentNow(Component* c);
     void Forget(GameObject* go);
     void ForEachBehaviour(const std::function<void(Component*)>& fn);
+    void Unregister(Component* c);
 
     std::string m_SceneName;
     std::unordered_map<int, std::unique_ptr<GameObject>> m_Objects;
     std::vector<GameObject*> m_Roots;
     std::vector<Component*> m_Behaviours; // creation order; null slots are compacted later
     bool m_BehavioursDirty = false;
+    std::vector<MeshRenderer*> m_MeshRenderers;
     std::vector<Component*> m_PendingWake;
     std::vector<Component*> m_PendingStart;
     struct PendingDestroy {
