@@ -132,7 +132,7 @@ std::optional<float> BoxCollider::Raycast(const Ray& ray) const {
 
 std::optional<RaycastHit> Raycast(World& world, const Ray& ray) {
     std::optional<RaycastHit> best;
-    for (BoxCollider* c : world.FindObjectsOfType<BoxCollider>()) {
+    for (BoxCollider* c : world.FindObjectsOfTypeCached<BoxCollider>()) {
         if (!c->enabled())
             continue;
         if (auto dist = c->Raycast(ray); dist && (!best || *dist < best->distance))

@@ -16,7 +16,13 @@ World::~World() {
     DestroyAll();
 }
 
+void World::MarkStructureChanged() {
+    static std::uint64_t s_Version = 0;
+    m_StructureVersion = ++s_Version;
+}
+
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+    MarkStructureChanged();
     auto owned = std::unique_ptr<GameObject>(new GameObject(name));
     GameObject* go = owned.get();
     auto t = std::make_unique<Transform>();
@@ -37,6 +43,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 }
 
 void World::OnAttached(Component* c) {
+    MarkStructureChanged();
     c->m_BehaviourIndex = static_cast<int>(m_Behaviours.size());
     m_Behaviours.push_back(c);
     if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
@@ -99,6 +106,7 @@ void World::OnComponentEnabled(Component* c, bool enabled) {
 }
 
 void World::OnActiveChanged(GameObject* go) {
+    MarkStructureChanged();
     const bool parentActive =
         go->m_Transform->m_Parent ? go->m_Transform->m_Parent->gameObject()->m_ActiveInHierarchy : true;
     RefreshActive(go, parentActive);
@@ -139,6 +147,7 @@ void World::RefreshActive(GameObject* go, bool parentActive) {
 }
 
 void World::Reparent(Transform* t, Transform* parent) {
+    MarkStructureChanged();
     GameObject* go = t->gameObject();
     if (t->m_Parent) {
         auto& list = t->m_Parent->m_Children;
@@ -240,6 +249,7 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
 void World::Destroy(Object* object, float delay) {
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         go->m_PendingDestroy = true;
+        MarkStructureChanged();
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
             Debug::LogError("Destroying the Transform of an object is not permitted; destroy the object");
@@ -295,6 +305,7 @@ void World::DisableTree(GameObject* go) {
 }
 
 void World::DestroyComponentNow(Component* c) {
+    MarkStructureChanged();
     if (c->m_Destroying)
         return;
     c->m_Destroying = true;
@@ -323,6 +334,7 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyObjectNow(GameObject* go) {
+    MarkStructureChanged();
     if (!go || !Object::IsAlive(go->GetInstanceID()))
         return;
     // Collect the tree first: callbacks may change the hierarchy.
@@ -388,6 +400,7 @@ void World::Unregister(Component* c) {
 }
 
 void World::Forget(GameObject* g) {
+    MarkStructureChanged();
     for (const auto& cp : g->m_Components) {
         Component* c = cp.get();
         Unregister(c);
@@ -404,6 +417,7 @@ void World::Forget(GameObject* g) {
 }
 
 void World::DestroyAll() {
+    MarkStructureChanged();
     while (!m_Roots.empty())
         DestroyObjectNow(m_Roots.back());
     m_TemplateRoot = nullptr;
