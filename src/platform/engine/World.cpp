@@ -446,17 +446,6 @@ void World::LoadScene(const std::string& name, const SceneBuilder& builder) {
 
 // ---- hooks -----------------------------------------------------------------------------------
 
-void World::ForEachBehaviour(const std::function<void(Component*)>& fn) {
-    ++m_IterDepth;
-    const std::size_t n = m_Behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = m_Behaviours[i];
-        if (c && c->m_Started && c->isActiveAndEnabled())
-            fn(c);
-    }
-    --m_IterDepth;
-}
-
 void World::RunStarts() {
     while (!m_PendingStart.empty()) {
         std::vector<Component*> batch;
@@ -471,14 +460,31 @@ void World::RunStarts() {
     }
 }
 
+void World::RunHook(unsigned char hook) {
+    ++m_IterDepth;
+    const std::size_t n = m_Behaviours.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = m_Behaviours[i];
+        if (!c || (c->m_NoHooks & hook) || !c->m_Started || !c->isActiveAndEnabled())
+            continue;
+        if (hook == Component::kNoFixedUpdate)
+            c->FixedUpdate();
+        else if (hook == Component::kNoUpdate)
+            c->Update();
+        else
+            c->LateUpdate();
+    }
+    --m_IterDepth;
+}
+
 void World::RunFixedUpdate() {
-    ForEachBehaviour([](Component* c) { c->FixedUpdate(); });
+    RunHook(Component::kNoFixedUpdate);
 }
 void World::RunUpdate() {
-    ForEachBehaviour([](Component* c) { c->Update(); });
+    RunHook(Component::kNoUpdate);
 }
 void World::RunLateUpdate() {
-    ForEachBehaviour([](Component* c) { c->LateUpdate(); });
+    RunHook(Component::kNoLateUpdate);
 }
 
 void World::RunPause(bool paused) {

@@ -84,7 +84,8 @@ private:
     void DestroyObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void Forget(GameObject* go);
-    void ForEachBehaviour(const std::function<void(Component*)>& fn);
+    // One of Component's kNo... hooks, to every started, active and enabled component that has it.
+    void RunHook(unsigned char hook);
     void Unregister(Component* c);
 
     std::uint64_t m_StructureVersion = 0;
