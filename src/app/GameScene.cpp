@@ -2,22 +2,29 @@
 
 #include "app/ConfigFiles.h"
 #include "app/TapPlan.h"
+#include "debug/CheatCodeController.h"
 #include "framework/Controllers.h"
 #include "framework/EventController.h"
+#include "framework/ModuleController.h"
 #include "framework/Pool.h"
 #include "framework/StaticObjectsContainer.h"
 #include "generation/GamePlayGroup.h"
 #include "persistence/DataController.h"
 #include "persistence/PlayerSecret.h"
 #include "platform/reflect/FieldText.h"
+#include "presentation/CloudsParticles.h"
 #include "presentation/ConfettiGroup.h"
 #include "puzzle/Game.h"
 #include "puzzle/GameConfig.h"
 #include "puzzle/GameController.h"
 #include "puzzle/LevelLoader.h"
 #include "puzzle/LevelObject.h"
+#include "services/ServicesConfigCheck.h"
 #include "services/ServicesController.h"
+#include "services/abtest/ABTestController.h"
 #include "services/ads/AdsController.h"
+#include "services/notification/NotificationController.h"
+#include "services/sdk/DesktopSdks.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/SoundController.h"
 #include "ui/UIController.h"
@@ -41,8 +48,12 @@ public:
             if (!error.empty())
                 Debug::LogError("--set " + name + "=" + value + ": " + error);
         }
-        if (m_Options.level)
-            PlayerData()->level = *m_Options.level;
+        if (m_Options.level) {
+            if (auto* data = Controllers::Get<DataController>())
+                data->SetLevelByHand(*m_Options.level);
+            else
+                PlayerData()->level = *m_Options.level;
+        }
     }
 
 private:
@@ -64,7 +75,7 @@ std::shared_ptr<GameConfig> LoadGameConfig(std::vector<std::string>& errors) {
     return config;
 }
 
-void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) {
+void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, ServicesConfig services) {
     auto* cameraGo = GameObject::Create("Main Camera");
     cameraGo->SetTag("MainCamera");
     cameraGo->transform()->SetPosition({0.0f, 20.0f, 0.0f});
@@ -73,30 +84,52 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     camera->orthographicSize = 5.0f;
     camera->nearClipPlane = 0.3f;
     camera->farClipPlane = 100.0f;
+    // Tiles dropping in or rising read as moving up or down the view from above.
+    camera->heightLean = 0.3f;
 
     // Controllers that outlive a scene: the service hub and the player data.
     auto* statics = GameObject::Create("StaticObjects");
     auto* container = statics->AddComponent<StaticObjectsContainer>();
     auto* controllers = GameObject::Create("Controllers", statics->transform());
     container->staticControllersParent = controllers->transform();
-    auto* services = GameObject::Create("ServicesController", controllers->transform())
-                         ->AddComponent<ServicesController>();
-    services->config = ServicesConfig{};
-    std::vector<std::string> errors;
-    ConfigFiles::Load("ServicesConfig", services->config, errors);
+    auto* hub = GameObject::Create("ServicesController", controllers->transform())
+                    ->AddComponent<ServicesController>();
+    hub->config = std::move(services);
+    hub->SetSdks(std::make_unique<DesktopTovelaSdk>(),
+                 std::make_unique<DesktopNimbraSdk>(AnalyticsFileOptions::FromSettings()));
     auto* data =
         GameObject::Create("DataController", controllers->transform())->AddComponent<DataController>();
     data->SetGameConfig(std::move(config));
 
-    // The bus and the scene's controllers, in dispatch order: the launch options before the game flow
-    // (start steps), the game flow before the interface (listeners).
+    // The bus and the scene's controllers, in dispatch order: the A/B tests, then the launch options
+    // (a tester's --set beats a test's value), before the game flow reads the switches (start steps);
+    // the game flow before the interface (listeners).
     auto* busGo = GameObject::Create("EventController");
     busGo->AddComponent<EventController>();
+    auto* abTests =
+        GameObject::Create("ABTestController", busGo->transform())->AddComponent<ABTestController>();
+    for (const auto& [date, group] : options.ab)
+        if (const ABTestConfig* test = FindTestByDate(hub->config, date))
+            abTests->launchGroups.emplace_back(test->KeyName, group);
     GameObject::Create("LaunchOptions", busGo->transform())->AddComponent<LaunchOptionsController>(options);
     GameObject::Create("GameController", busGo->transform())->AddComponent<GameController>();
     GameObject::Create("UIController", busGo->transform())->AddComponent<UIController>();
     GameObject::Create("SoundController", busGo->transform())->AddComponent<SoundController>();
     GameObject::Create("AdsController", busGo->transform())->AddComponent<AdsController>();
+    // Last among the start steps: it reads the notification switch the others may set.
+    GameObject::Create("NotificationController", busGo->transform())
+        ->AddComponent<_KelvoModules::NotificationController>();
+    GameObject::Create("CheatCodeController", busGo->transform())->AddComponent<CheatCodeController>();
+
+    // The modules' holder. Made after the bus, so that its log filter (which honours the stored
+    // full-logging switch) is the one that stays.
+    auto* modules = GameObject::Create("ModuleController");
+    GameObject::Create("CheatCode", modules->transform())->AddComponent<_KelvoModules::CheatCode>();
+    GameObject::Create("GoogleSheetToCSV", modules->transform())
+        ->AddComponent<_KelvoModules::GoogleSheetToCSV>();
+    GameObject::Create("NotificationBehaviour", modules->transform())
+        ->AddComponent<_KelvoModules::NotificationBehaviour>();
+    modules->AddComponent<_KelvoModules::ModuleController>();
 
     auto* gamePlayGo = GameObject::Create("GamePlay");
     auto* gamePlay = gamePlayGo->AddComponent<GamePlayGroup>();
@@ -114,6 +147,24 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     BuildInterface();
     if (!options.tapPlan.empty())
         GameObject::Create("TapPlan")->AddComponent<TapPlanWriter>()->path = options.tapPlan;
+
+    // Clouds drift across the whole view, just in front of the camera.
+    auto* cloudsGo = GameObject::Create("Clouds", cameraGo->transform());
+    cloudsGo->transform()->SetLocalPosition({-3.0f, 0.0f, 3.0f});
+    auto* cloudPs = cloudsGo->AddComponent<ParticleSystem>();
+    cloudPs->emissionRate = 70.0f;
+    cloudPs->looping = true;
+    cloudPs->startLifetime = 2.6f;
+    cloudPs->startSize = 4.5f;
+    cloudPs->sizeJitter = 0.35f;
+    cloudPs->startColor = {1.0f, 1.0f, 1.0f, 0.92f};
+    cloudPs->direction = {1.0f, 0.0f, 0.0f};
+    cloudPs->spread = 0.25f;
+    cloudPs->gravity = Vector3(0.0f);
+    cloudPs->shapeBox = {14.0f, 13.0f, 0.3f};
+    cloudPs->maxParticles = 400;
+    cloudPs->emissionEnabled = false;
+    cloudsGo->AddComponent<CloudsParticles>()->ps = cloudPs;
 
     auto* confettiGo = GameObject::Create("Confetti", cameraGo->transform());
     confettiGo->AddComponent<ConfettiGroup>();
@@ -133,8 +184,6 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
         burst->startSpeed = 4.0f;
         burst->startLifetime = 1.5f;
     }
-    for (const auto& e : errors)
-        Debug::LogError(e);
 }
 
 } // namespace Kelvo

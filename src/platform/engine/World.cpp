@@ -486,6 +486,9 @@ void World::RunUpdate() {
 void World::RunLateUpdate() {
     RunHook(Component::kNoLateUpdate);
 }
+void World::RunGui() {
+    ForEachBehaviour([](Component* c) { c->OnGUI(); });
+}
 
 void World::RunPause(bool paused) {
     ++m_IterDepth;
