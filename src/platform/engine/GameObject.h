@@ -60,7 +60,7 @@ public:
     // A press on this object's collider (reported by the input layer).
     virtual void OnMouseDown() {}
     // Immediate-mode drawing over the game, once per frame after the late update (see Gui.h).
-    virtual void OnGUI() {}
+    virtual void OnGUI() { m_NoHooks |= kNoGui; }
 
 private:
     friend class GameObject;
@@ -77,7 +77,7 @@ private:
     bool m_Destroying = false;
     int m_BehaviourIndex = -1;
     int m_RendererIndex = -1; // slot in the world's live mesh renderers, -1 none
-    static constexpr unsigned char kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
+    static constexpr unsigned char kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4, kNoGui = 8;
     unsigned char m_NoHooks = 0;
 };
 

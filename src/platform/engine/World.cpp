@@ -471,8 +471,10 @@ void World::RunHook(unsigned char hook) {
             c->FixedUpdate();
         else if (hook == Component::kNoUpdate)
             c->Update();
-        else
+        else if (hook == Component::kNoLateUpdate)
             c->LateUpdate();
+        else
+            c->OnGUI();
     }
     --m_IterDepth;
 }
@@ -487,7 +489,7 @@ void World::RunLateUpdate() {
     RunHook(Component::kNoLateUpdate);
 }
 void World::RunGui() {
-    ForEachBehaviour([](Component* c) { c->OnGUI(); });
+    RunHook(Component::kNoGui);
 }
 
 void World::RunPause(bool paused) {
