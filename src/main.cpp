@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
 
         int status = 0;
         if (options.printSwitches) {
-            engine.StepFrames(1); // the start steps run before the first frame
+            AcceptConsent(engine); // a fresh folder asks first, as a player's first start does
+            engine.StepFrames(1);  // the start steps run before the first frame
             std::printf("%s\n", SwitchesJson().c_str());
         } else if (options.autoplay) {
             const AutoplaySummary s = RunAutoplay(engine, *options.autoplay, options.autoplayMistakes,

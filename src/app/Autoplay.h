@@ -26,6 +26,10 @@ struct AutoplaySummary {
     std::string saveProblem; // why progress did not reach the disk; empty when every save worked
 };
 
+// A first start's consent panel, answered as a player does: waits for it to ask and presses accept
+// through the input layer. Answers whether the game is past the consent screen.
+bool AcceptConsent(Platform::Engine& engine);
+
 // Plays `levels` levels from the player's current one. `mistakes` wrong taps are made first in each
 // level and then taken back with the undo button.
 // `waste` further wrong taps are never taken back.
