@@ -3,6 +3,7 @@
 #include "framework/Controllers.h"
 #include "framework/Pool.h"
 #include "generation/GamePlayGroup.h"
+#include "persistence/DataController.h"
 #include "persistence/PlayerSecret.h"
 #include "platform/Platform.h"
 #include "platform/ads/AdNetwork.h"
@@ -204,7 +205,9 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
             return p && p->gameObject()->activeSelf() ? p : nullptr;
         };
         engine.StepUntil([&] { return LevelReady() || popup(); }, kLevelBuildFrames, kDt);
+        bool ratingClosed = false;
         if (PopupRating* p = popup()) {
+            ratingClosed = true;
             TapButton(engine, p->btnClose.Get());
             engine.StepUntil([&] { return !popup(); }, kLevelBuildFrames, kDt); // it shuts over the board
         }
@@ -227,6 +230,8 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
         int taps = 0;
         // Wrong taps first, taken back with the undo button.
         UIGroup* uiGroup = Pool::Get<UIGroup>();
+        ButtonRewardAds* hintButton = uiGroup ? uiGroup->btnHint() : nullptr;
+        const bool hintOffered = hintButton && hintButton->gameObject()->activeInHierarchy();
         ButtonFillByAds* undoButton = uiGroup ? uiGroup->btnUndo() : nullptr;
         for (BaseGrid* t : MistakeTiles(*board, mistakes))
             if (Tap(engine, t))
@@ -278,6 +283,9 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
         line["taps"] = taps;
         line["minMove"] = plan.minMove;
         line["result"] = result;
+        line["hint"] = hintOffered;
+        if (ratingClosed)
+            line["ratingClosed"] = true;
         if (!plan.playable)
             line["problem"] = plan.problem;
         const auto finish = [&] {
@@ -330,6 +338,11 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
     total["lost"] = summary.lost;
     total["failed"] = summary.failed;
     total["level"] = PlayerLevel();
+    if (auto* data = Controllers::Get<DataController>(); data && !data->SaveProblem().empty()) {
+        summary.saveProblem = data->SaveProblem();
+        total["saved"] = false;
+        total["problem"] = summary.saveProblem;
+    }
     // What the analytics counters hold for the ads shown on this install, to set against the lines.
     total["adCounters"] = {{"show_full_ad", StoredCount("show_full_ad")},
                            {"show_reward_ad", StoredCount("show_reward_ad")}};

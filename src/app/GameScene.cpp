@@ -116,7 +116,7 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, 
     GameObject::Create("UIController", busGo->transform())->AddComponent<UIController>();
     GameObject::Create("SoundController", busGo->transform())->AddComponent<SoundController>();
     GameObject::Create("AdsController", busGo->transform())->AddComponent<AdsController>();
-    // Last among the start steps: it reads the notification switch the others may set.
+    // After the A/B tests and the launch options: it reads the notification switch they may set.
     GameObject::Create("NotificationController", busGo->transform())
         ->AddComponent<_KelvoModules::NotificationController>();
     GameObject::Create("CheatCodeController", busGo->transform())->AddComponent<CheatCodeController>();
