@@ -38,7 +38,7 @@ void DataController::LoadData() {
     IDataService& secure = Hub().DataSecure();
     const PlayerSecret& fallback = *PlayerData();
     m_PlayerSecret =
-        std::make_shared<PlayerSecret>(secure.GetObject<PlayerSecret>(PLAYER_DATA_KEY, fallback));
+        std::make_shared<PlayerSecret>(secure.GetRecord<PlayerSecret>(PLAYER_DATA_KEY, fallback));
     Pool::Set(m_PlayerSecret);
     // A stored level outside 1..kMaxLevel (a damaged or hand-edited record) would stop every start.
     for (int* value : {&m_PlayerSecret->level, &m_PlayerSecret->levelTracking}) {
@@ -67,7 +67,7 @@ void DataController::SaveData() {
     IDataService& secure = Hub().DataSecure();
     if (!m_LevelSetByHand) {
         // Another run may have moved on meanwhile; its progress is kept, not written over.
-        const int stored = secure.GetObject<PlayerSecret>(PLAYER_DATA_KEY, PlayerSecret()).level;
+        const int stored = secure.GetRecord<PlayerSecret>(PLAYER_DATA_KEY, PlayerSecret()).level;
         if (stored > record->level) {
             Debug::LogWarning("PlayerData: the stored level " + std::to_string(stored) +
                               " is ahead of this run's level " + std::to_string(record->level) +

@@ -29,6 +29,12 @@ public:
         auto value = JsonService().template FromJson<T>(GetString(key, ""));
         return value ? std::move(*value) : defaultValue;
     }
+    // Like GetObject, but read field by field (IJsonService::FromJsonPerField): a wrongly typed field
+    // falls back to its default, and only text that makes no record at all gives `defaultValue`.
+    template <class T> T GetRecord(std::string_view key, const T& defaultValue) {
+        auto value = JsonService().template FromJsonPerField<T>(GetString(key, ""), key);
+        return value ? std::move(*value) : defaultValue;
+    }
     // Makes the writes so far durable.
     virtual void Save() = 0;
     // Remote loading; the local stores have nothing to load and never call back.

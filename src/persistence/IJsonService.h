@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Kelvo {
 
@@ -33,6 +34,31 @@ public:
             Platform::Debug::LogWarning("JSON does not fit the record: " + error);
             return std::nullopt;
         }
+        return out;
+    }
+
+    // Like FromJson, but a field of the wrong kind falls back to its default and keeps the rest of the
+    // record; each such field is logged as a warning naming `what` and the field. Text that is not JSON,
+    // or not an object, still reads as nullopt.
+    template <class T> std::optional<T> FromJsonPerField(std::string_view json, std::string_view what) {
+        if (json.empty())
+            return std::nullopt;
+        std::string error;
+        const auto tree = Parse(json, error);
+        if (!tree || tree->is_null()) {
+            if (!tree)
+                Platform::Debug::LogWarning("Unreadable JSON: " + error);
+            return std::nullopt;
+        }
+        T out{};
+        std::vector<JsonFields::FieldProblem> problems;
+        if (!JsonFields::FromTreePerField(*tree, out, problems, error)) {
+            Platform::Debug::LogWarning("JSON does not fit the record: " + error);
+            return std::nullopt;
+        }
+        for (const auto& p : problems)
+            Platform::Debug::LogWarning(std::string(what) + ": field " + p.field + " is unreadable (" +
+                                        p.problem + "); using its default");
         return out;
     }
 

@@ -4,9 +4,10 @@
 // Supported: bool, integers, floating point, enums (as their number), std::string, std::optional (null
 // when empty), std::vector, 3-vectors (an array [x, y, z]), and records with Fields() (an object with the
 // fields in declaration order).
-// Reading is strict about types (a value of the wrong kind, or an integer out of range, fails the whole
+// FromTree is strict about types (a value of the wrong kind, or an integer out of range, fails the whole
 // read) and lenient about shape (keys that name no field are ignored, missing keys leave the field as
-// it was).
+// it was). FromTreePerField is lenient per field instead, for stored records that must survive one bad
+// value.
 #include "platform/engine/Math.h"
 #include "platform/reflect/Fields.h"
 
@@ -177,6 +178,37 @@ template <class T> bool FromTree(const JsonTree& tree, T& out, std::string& erro
     } else {
         static_assert(Detail::kUnsupported<T>, "this type has no JSON form");
     }
+}
+
+// A field that cannot be read from `tree`.
+struct FieldProblem {
+    std::string field;
+    std::string problem;
+};
+
+// Reads the record `tree` into `out` field by field: a field whose value does not fit keeps the value it
+// had in `out` (its default in a fresh record) and is listed in `problems`; the other fields are read as
+// FromTree reads them. Fails, with `error` set, only when `tree` is not an object.
+template <class T>
+requires Platform::HasFields<T>
+bool FromTreePerField(const JsonTree& tree, T& out, std::vector<FieldProblem>& problems, std::string& error) {
+    if (!tree.is_object()) {
+        error = std::string("expected an object, found ") + tree.type_name();
+        return false;
+    }
+    Platform::ForEachField(out, [&](std::string_view name, auto& member) {
+        const auto it = tree.find(name);
+        if (it == tree.end())
+            return;
+        // Read into a copy, so a value that fails half way leaves the field whole.
+        auto value = member;
+        std::string problem;
+        if (FromTree(*it, value, problem))
+            member = std::move(value);
+        else
+            problems.push_back({std::string(name), std::move(problem)});
+    });
+    return true;
 }
 
 } // namespace JsonFields

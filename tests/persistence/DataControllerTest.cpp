@@ -94,6 +94,56 @@ TEST_F(DataControllerTest, AStoredLevelOutsideItsRangeIsBoundedAndTheRestOfTheRe
     }
 }
 
+struct WrongField {
+    const char* name;
+    const char* field;
+    const char* value; // JSON of the wrong kind for the field
+};
+void PrintTo(const WrongField& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WrongFieldTest : public DataControllerTest, public ::testing::WithParamInterface<WrongField> {};
+
+TEST_P(WrongFieldTest, AWronglyTypedFieldFallsBackToItsDefaultAndTheRestOfTheRecordIsKept) {
+    const WrongField& c = GetParam();
+    PlayerSecret record;
+    record.lastPlayTime = "12/24/2026 10:00:00";
+    record.gold = 50;
+    record.level = 12;
+    record.levelTracking = 11;
+    record.levelFirstTime = 3;
+    record.listLevelShowHint = std::vector<int>{4, 9};
+    record.isClickedRate = record.isSoundOn = record.isVibrateOn = true;
+    JsonTree stored = JsonFields::ToTree(record);
+    stored[c.field] = JsonTree::parse(c.value);
+    secure.SetString(DataController::PLAYER_DATA_KEY, json.Write(stored));
+
+    GameRun& game = Restart();
+    JsonTree expected = JsonFields::ToTree(record);
+    expected[c.field] = JsonFields::ToTree(PlayerSecret{})[c.field];
+    expected["lastVersion"] = Application::version(); // every start records the running version
+    EXPECT_EQ(JsonFields::ToTree(game.Player()), expected);
+    EXPECT_TRUE(log.Contains(Platform::LogType::Warning,
+                             std::string("PlayerData: field ") + c.field + " is unreadable"));
+    // The record is written back in its usual form, the fallen-back field with its default.
+    game.Raise("SAVE_DATA");
+    EXPECT_EQ(secure.GetString(DataController::PLAYER_DATA_KEY, ""), json.ToJson(game.Player()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, WrongFieldTest,
+                         ::testing::Values(WrongField{"LevelAsText", "level", R"("7")"},
+                                           WrongField{"GoldAsFraction", "gold", "1.5"},
+                                           WrongField{"LevelTrackingAsBool", "levelTracking", "true"},
+                                           WrongField{"LevelFirstTimeOutOfRange", "levelFirstTime",
+                                                      "9999999999"},
+                                           WrongField{"HintListWithText", "listLevelShowHint", R"([4,"9"])"},
+                                           WrongField{"HintListAsNumber", "listLevelShowHint", "5"},
+                                           WrongField{"SoundAsNumber", "isSoundOn", "1"},
+                                           WrongField{"VibrateAsNull", "isVibrateOn", "null"},
+                                           WrongField{"PlayTimeAsNumber", "lastPlayTime", "42"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 struct Trigger {
     const char* name;
     std::function<void(GameRun&)> fire;
@@ -182,7 +232,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"NotARecord",
                              [](const std::string&) {
                                  JsonDotNetModule json;
-                                 return SecurePlayerPrefsModule(json).EncryptValue("{\"level\":\"twelve\"}");
+                                 return SecurePlayerPrefsModule(json).EncryptValue("[\"level\",12]");
+                             }},
+                      Damage{"NotJson",
+                             [](const std::string&) {
+                                 JsonDotNetModule json;
+                                 return SecurePlayerPrefsModule(json).EncryptValue("level=12");
                              }},
                       Damage{"NotBase64",
                              [](const std::string&) { return std::string("%%% not base64 %%%"); }},

@@ -113,6 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"MixHidesFailure", TimeCheckType::Mix, Ok("12:00"), true, "error to long"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(TimeServerTest, ALongAnswerIsLoggedAsItsStartAndSize) {
+    const std::string body(5000, '7');
+    RequestAndAnswer(TimeCheckType::AllOnline, Ok(body));
+    EXPECT_TRUE(Logged("TimeServer: " + body.substr(0, Http::kLogPrefixBytes) + "... (5000 bytes)"));
+}
+
 TEST_F(TimeServerTest, ARequestInFlightRefusesAnotherWithoutCallingBack) {
     server.SetCheckType(TimeCheckType::AllOnline);
     int calls = 0;

@@ -1,5 +1,6 @@
 #include "platform/net/Http.h"
 
+#include "platform/config/Settings.h"
 #include "platform/engine/Log.h"
 
 #include <curl/curl.h>
@@ -62,7 +63,7 @@ HttpState& State() {
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* r = static_cast<Request*>(user);
-    if (r->maxBodyBytes > 0 && r->body.size() + size * count > r->maxBodyBytes) {
+    if (r->body.size() + size * count > r->maxBodyBytes) {
         r->tooLarge = true;
         return 0; // ends the transfer
     }
@@ -76,7 +77,8 @@ int Start(const std::string& url, Http::Callback cb, const HttpRequestOptions& o
     auto r = std::make_unique<Request>();
     r->id = s.nextId++;
     r->callback = std::move(cb);
-    r->maxBodyBytes = options.maxBodyBytes;
+    const std::size_t cap = Http::MaxBodyBytes();
+    r->maxBodyBytes = options.maxBodyBytes > 0 ? std::min(options.maxBodyBytes, cap) : cap;
     r->easy = curl_easy_init();
     if (!r->easy || !s.multi) {
         r->failedToStart = true;
@@ -95,6 +97,8 @@ int Start(const std::string& url, Http::Callback cb, const HttpRequestOptions& o
         curl_easy_setopt(r->easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(r->easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(r->easy, CURLOPT_PRIVATE, r.get());
+        // An answer that announces a larger size is refused before any of it is read.
+        curl_easy_setopt(r->easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r->maxBodyBytes));
         if (configure)
             configure(*r);
         if (curl_multi_add_handle(s.multi, r->easy) != CURLM_OK) {
@@ -120,6 +124,17 @@ void Finish(int id, HttpResponse response) {
 }
 
 } // namespace
+
+std::size_t Http::MaxBodyBytes() {
+    const int setting = Settings::GetInt("net.maxBodyBytes", 0);
+    return setting > 0 ? static_cast<std::size_t>(setting) : kDefaultMaxBodyBytes;
+}
+
+std::string Http::LogText(const std::string& body) {
+    if (body.size() <= kLogPrefixBytes)
+        return body;
+    return body.substr(0, kLogPrefixBytes) + "... (" + std::to_string(body.size()) + " bytes)";
+}
 
 int Http::Get(const std::string& url, Callback callback, HttpRequestOptions options) {
     return Start(url, std::move(callback), options, {});
@@ -213,7 +228,7 @@ void Http::Pump() {
         HttpResponse resp;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &resp.status);
         resp.body = std::move(r->body);
-        if (r->tooLarge) {
+        if (r->tooLarge || msg->data.result == CURLE_FILESIZE_EXCEEDED) {
             resp.error = "the answer is larger than " + std::to_string(r->maxBodyBytes) + " bytes";
             resp.body.clear();
         } else if (msg->data.result != CURLE_OK) {

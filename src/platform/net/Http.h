@@ -19,12 +19,17 @@ struct HttpResponse {
 struct HttpRequestOptions {
     long timeoutSeconds = 15;
     long connectTimeoutSeconds = 10;
-    // A longer answer ends the transfer with an error; 0 takes any size.
+    // A longer answer ends the transfer with an error and no body. 0 takes the deployment cap
+    // (setting "net.maxBodyBytes", kDefaultMaxBodyBytes); a caller's own cap applies only below it.
     std::size_t maxBodyBytes = 0;
 };
 
 class Http {
 public:
+    static constexpr std::size_t kDefaultMaxBodyBytes = 1024 * 1024;
+    // How much of a body goes into a log line.
+    static constexpr std::size_t kLogPrefixBytes = 200;
+
     using Callback = std::function<void(const HttpResponse&)>;
     using Form = std::vector<std::pair<std::string, std::string>>;
 
@@ -38,6 +43,12 @@ public:
     static void Cancel(int requestId);
     static bool InFlight(int requestId);
     static int InFlightCount();
+
+    // The cap on answers when a request sets none: the "net.maxBodyBytes" setting, or
+    // kDefaultMaxBodyBytes when it is unset or not positive.
+    static std::size_t MaxBodyBytes();
+    // A body as a log line shows it: whole when short, else its first kLogPrefixBytes bytes and its size.
+    static std::string LogText(const std::string& body);
 
     // Percent-encodes text for a URL or form (spaces as "+", as form encoding does).
     static std::string Escape(const std::string& text);

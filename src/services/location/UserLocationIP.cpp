@@ -99,7 +99,7 @@ Platform::Routine UserLocationIP::Request(std::function<void(bool)> callback) {
     if (!answer->response.ok) {
         Debug::Log("Error get location info: " + answer->response.error);
     } else {
-        Debug::Log(answer->response.body);
+        Debug::Log(Platform::Http::LogText(answer->response.body));
         if (auto info = m_Jsoner.FromJson<CountryInfoIP>(answer->response.body)) {
             m_Info = std::move(*info);
             m_IsHasInfo = true;

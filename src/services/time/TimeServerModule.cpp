@@ -118,7 +118,7 @@ Platform::Routine TimeServerModule::RequestRoutine(std::function<void(bool)> cal
     if (!response.ok) {
         Debug::Log("Error get time server: " + response.error);
     } else {
-        Debug::Log("TimeServer: " + response.body);
+        Debug::Log("TimeServer: " + Platform::Http::LogText(response.body));
         if (const auto seconds = ParseUnixSeconds(response.body)) {
             m_NowToLocal = DateTime::FromUnixSeconds(*seconds).ToLocal();
             m_Now = m_NowToLocal.ToUniversal();
