@@ -306,9 +306,11 @@ TEST_F(CheatCodeTest, ThePasswordInputIsMaskedAndClosesOnATapBelowIt) {
     EXPECT_FLOAT_EQ(field->rect.x, kW / 4);
     EXPECT_FLOAT_EQ(field->rect.width, kW / 2);
     EXPECT_FLOAT_EQ(outside->rect.y, kH / 4);
-    gui().QueueTyping(field->id, "wmf");
+    // The items are rebuilt by the next frame: keep the id, not the item.
+    const auto fieldId = field->id;
+    gui().QueueTyping(fieldId, "wmf");
     engine.Step(1.0f / 60.0f);
-    EXPECT_EQ(gui().Find(GuiItem::Kind::TextField, "***")->id, field->id);
+    EXPECT_EQ(gui().Find(GuiItem::Kind::TextField, "***")->id, fieldId);
 
     gui().QueuePress("");
     engine.Step(1.0f / 60.0f);
