@@ -26,6 +26,7 @@ Vector4 AnimCurve::Evaluate(float time) const {
 }
 
 void Animation::AddClip(AnimClip c) {
+    m_OwnMaterials = false;
     m_States.push_back({c.name, 1.0f, 0.0f, false});
     if (clip.empty())
         clip = c.name;
@@ -47,6 +48,7 @@ bool Animation::Play(const std::string& name) {
     AnimState* state = State(name);
     if (!state)
         return false;
+    OwnMaterials();
     state->enabled = true;
     return true;
 }
@@ -62,13 +64,19 @@ bool Animation::IsPlaying() const {
     return std::any_of(m_States.begin(), m_States.end(), [](const AnimState& s) { return s.enabled; });
 }
 
-void Animation::Awake() {
+void Animation::OwnMaterials() {
     // Animated materials become the renderer's own, so copies of a template animate apart.
+    if (m_OwnMaterials)
+        return;
+    m_OwnMaterials = true;
     for (AnimClip& c : m_Clips)
         for (AnimCurve& curve : c.curves)
             if (curve.renderer && (curve.property == AnimProperty::MaterialColor ||
                                    curve.property == AnimProperty::MaterialFloat))
                 (void)curve.renderer->material();
+}
+
+void Animation::Awake() {
     if (playAutomatically)
         Play();
 }

@@ -68,6 +68,8 @@ public:
 
 private:
     void Apply(const AnimClip& clip, float time);
+    void OwnMaterials();
+    bool m_OwnMaterials = false;
     std::vector<AnimClip> m_Clips;
     std::vector<AnimState> m_States;
 };
