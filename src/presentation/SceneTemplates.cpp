@@ -131,7 +131,8 @@ void RegisterAll() {
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         for (const char* folder : {"levels_environments/", "levels_environments_original/"})
             if (!Resources::HasTemplate(folder + name))
-                Resources::RegisterTemplate(folder + name, BuildGround);
+                // One shared ground, not a copy per design: templates are kept for the whole run.
+                Resources::RegisterTemplate(folder + name, [] { return Resources::LoadTemplate(kGround); });
     }
 }
 

@@ -391,6 +391,8 @@ void LevelObject::DoUndo() {
 // ---- sign ------------------------------------------------------------------------------------
 
 void LevelObject::CreateSign() {
+    if (sign)
+        GameObject::Destroy(sign->gameObject());
     GameObject* holder = GameObject::Find("game_mode_signs");
     Transform* parent = holder ? holder->transform() : transform();
     GameObject* prefab = Resources::LoadTemplate(Config()->prefabConfig.stepSignPrefab);
@@ -402,6 +404,11 @@ void LevelObject::CreateSign() {
     go->SetActive(holder != nullptr && !IsNormalMode());
     go->transform()->SetLocalEulerAngles({0, 0, -60});
     go->transform()->SetLocalScale(Vector3(1.5f));
+}
+
+void LevelObject::OnDestroy() {
+    if (sign)
+        GameObject::Destroy(sign->gameObject());
 }
 
 void LevelObject::SetTickSign(int max, int count) {

@@ -79,7 +79,7 @@ public:
     const MoveData& LastMoveData() const { return listMoveData.back(); }
     bool IsCanUndo() const;
 
-    // The game-mode sign.
+    // The game-mode sign. It stands outside the board but belongs to it: it goes when the board goes.
     void CreateSign();
     void SetTickSign(int max, int count);
     void SetSignRotation(Transform* signRotation);
@@ -102,6 +102,8 @@ public:
     float GetLevelViewWidth(const Camera& camera) const;
 
     bool Contains(const std::vector<Ref<BaseGrid>>& list, const BaseGrid* grid) const;
+
+    void OnDestroy() override;
 
 private:
     std::vector<ModuleConnector*> BackgroundConnectors() const;

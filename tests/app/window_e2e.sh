@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The game in a real window on a virtual X server, played through the window system: clicks turn
 # tiles (the board changes on screen), solving the level brings up the win screen, next starts
-# level 2, and after closing the window a new run continues at level 2.
-# Usage: window_e2e.sh PIPEFLOW [PNG_OUT [WxH]]   (run under xvfb-run; PNG_OUT keeps the in-game
-# shot, "" for none; WxH is the window size, 450x800 by default)
+# level 2; at the phone size the testers' panel opens with the corner taps and the typed password,
+# its "Set Level" entry starts level 4 and it closes again; after closing the window a new run
+# continues where the window left.
+# Usage: window_e2e.sh PIPEFLOW [PNG_OUT [WxH [PANEL_PNG_OUT]]]   (run under xvfb-run; PNG_OUT keeps
+# the in-game shot, "" for none; WxH is the window size, 450x800 by default; PANEL_PNG_OUT the open
+# panel)
 set -euo pipefail
 exe=$1
 png_out=${2:-}
 size=${3:-450x800}
+panel_png_out=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 shots="python3 $here/window_shots.py"
 work=$(mktemp -d)
@@ -69,12 +73,62 @@ read -r r g b < <($shots pixel "$work/win.xwd" "$nx" "$((ny - 28))")
 xdotool mousemove --window "$wid" "$nx" "$ny" click 1
 wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 2" 60
 
+final_level=2
+# The panel's coordinates below are for the phone size.
+if [ "$size" = 450x800 ]; then
+    # The testers' panel. At 450 wide its font is 450 / 27 = 16 pixels and a button 32 high; the list
+    # starts at a tenth of the height. Seven releases in the top-right corner and one in the bottom-left
+    # bring up the password field.
+    sleep 1
+    shot level2
+    for _ in 1 2 3 4 5 6 7; do
+        xdotool mousemove --window "$wid" 440 10 click 1
+        sleep 0.15
+    done
+    xdotool mousemove --window "$wid" 10 790 click 1
+    sleep 0.5
+    shot password
+    $shots changed "$work/level2.xwd" "$work/password.xwd" 0.05 || fail "the corner taps did not open the password field"
+    xdotool mousemove --window "$wid" 225 120 click 1
+    sleep 0.3
+    xdotool type --window "$wid" --delay 40 " WMF807263 "
+    sleep 0.5
+    shot panel
+    $shots changed "$work/password.xwd" "$work/panel.xwd" 0.3 || fail "the password did not unlock the panel"
+    # Search for the entry, so it is the first row; replace the level in its field and press it.
+    xdotool mousemove --window "$wid" 400 36 click 1
+    sleep 0.3
+    xdotool type --window "$wid" --delay 40 "set level"
+    sleep 0.5
+    xdotool mousemove --window "$wid" 185 96 click 1
+    sleep 0.3
+    xdotool key --window "$wid" End BackSpace BackSpace BackSpace
+    xdotool type --window "$wid" --delay 40 "4"
+    sleep 0.3
+    xdotool mousemove --window "$wid" 255 96 click 1
+    wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 4" 60
+    sleep 0.5
+    shot panel4
+    xdotool mousemove --window "$wid" 40 36 click 1 # Close
+    sleep 0.5
+    shot closed
+    $shots changed "$work/panel4.xwd" "$work/closed.xwd" 0.3 || fail "the panel did not close"
+    # The game takes taps again.
+    read -r tx ty < <(plan "'%d %d' % tuple(p['taps'][0])")
+    xdotool mousemove --window "$wid" "$tx" "$ty" click 1
+    sleep 0.5
+    shot level4turned
+    $shots changed "$work/closed.xwd" "$work/level4turned.xwd" 0.002 || fail "a click after closing the panel did not turn a tile"
+    final_level=4
+fi
+
 # Closing the window saves; the next run starts where the player left.
 kill -TERM "$pid"
 wait "$pid" || fail "the game did not end cleanly after closing"
 pid=
 [ -n "$png_out" ] && $shots png "$work/before.xwd" "$png_out"
+[ -n "$panel_png_out" ] && [ -f "$work/panel.xwd" ] && $shots png "$work/panel.xwd" "$panel_png_out"
 "$exe" --headless --autoplay 1 --data-dir "$work/data" >"$work/next.log" 2>/dev/null || true
 next=$(head -1 "$work/next.log")
-echo "$next" | grep -q '"level":2' || fail "the next run did not continue at level 2: $next"
+echo "$next" | grep -q "\"level\":$final_level" || fail "the next run did not continue at level $final_level: $next"
 echo "window test: passed at $size"

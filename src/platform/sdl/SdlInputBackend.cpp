@@ -88,4 +88,23 @@ void SdlInputBackend::Poll(std::vector<Touch>& touches) {
     std::erase_if(m_Pointers, [](const Pointer& p) { return p.finished; });
 }
 
+void SdlInputBackend::KeyDown(KeyCode key) {
+    if (std::find(m_Held.begin(), m_Held.end(), key) == m_Held.end())
+        m_Held.push_back(key);
+    m_Keys.pressed.push_back(key);
+}
+
+void SdlInputBackend::KeyUp(KeyCode key) {
+    std::erase(m_Held, key);
+}
+
+void SdlInputBackend::PollKeys(KeyFrame& keys) {
+    keys = std::move(m_Keys);
+    m_Keys = {};
+    keys.held = m_Held;
+    for (KeyCode k : keys.pressed)
+        if (std::find(keys.held.begin(), keys.held.end(), k) == keys.held.end())
+            keys.held.push_back(k);
+}
+
 } // namespace Kelvo::Platform

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace Kelvo::Platform {
@@ -31,6 +32,16 @@ public:
     // A press that began and ended between two polls is still one frame Began, then Ended.
     void Poll(std::vector<Touch>& touches) override;
 
+    // Keyboard from the window's events; a key pressed and released between two polls is held for
+    // one frame.
+    void KeyDown(KeyCode key);
+    void KeyUp(KeyCode key);
+    void TextTyped(const std::string& utf8) { m_Keys.text += utf8; }
+    void Wheel(float steps) { m_Keys.wheel += steps; }
+    // Focus loss: every key is let go.
+    void ReleaseKeys() { m_Held.clear(); }
+    void PollKeys(KeyFrame& keys) override;
+
 private:
     struct Pointer {
         std::int64_t key = 0;
@@ -46,6 +57,8 @@ private:
     Pointer* Live(std::int64_t key);
     int FreeFingerId() const;
     std::vector<Pointer> m_Pointers;
+    std::vector<KeyCode> m_Held;
+    KeyFrame m_Keys; // this frame so far: pressed keys, text and wheel
 };
 
 } // namespace Kelvo::Platform

@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Render.h"
 #include "platform/sdl/GlRenderBackend.h"
+#include "platform/sdl/ImGuiBackend.h"
 #include "platform/sdl/SdlInputBackend.h"
 
 #include <SDL.h>
@@ -49,6 +50,48 @@ double CpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+KeyCode KeyOf(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+        return KeyCode::RightControl;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Return;
+    case SDLK_BACKSPACE:
+        return KeyCode::Backspace;
+    case SDLK_DELETE:
+        return KeyCode::Delete;
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_HOME:
+        return KeyCode::Home;
+    case SDLK_END:
+        return KeyCode::End;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_F1:
+        return KeyCode::F1;
+    default:
+        return KeyCode::None;
+    }
 }
 
 std::string NextScreenshotPath(const std::string& dir) {
@@ -201,6 +244,10 @@ bool Window::SaveScreenshot(const std::string& path, std::string& error) const {
     return saved;
 }
 
+bool ShowErrorBox(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 bool SetUpWindow(Engine& engine, const WindowOptions& options, std::string& error) {
     std::shared_ptr<Window> window = Window::Create(options, error);
     if (!window)
@@ -213,6 +260,7 @@ bool SetUpWindow(Engine& engine, const WindowOptions& options, std::string& erro
     }
     engine.SetRenderer(std::move(renderer));
     engine.SetInput(std::make_unique<SdlInputBackend>());
+    engine.SetGui(std::make_unique<ImGuiGuiBackend>(window));
     g_Window = std::move(window);
     return true;
 }
@@ -245,8 +293,10 @@ struct Loop {
                 engine.NotifyPause(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                if (auto* in = input())
+                if (auto* in = input()) {
                     in->CancelAll();
+                    in->ReleaseKeys();
+                }
                 engine.NotifyFocus(false);
                 engine.NotifyPause(true);
                 break;
@@ -271,10 +321,28 @@ struct Loop {
             }
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE)
+            // While a tool over the game (the testers' panel) takes the input, Escape is its key.
+            if (e.key.keysym.sym == SDLK_ESCAPE && engine.interfaceInputEnabled())
                 running = false;
             else if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat)
                 screenshotRequested = true;
+            else if (const KeyCode key = KeyOf(e.key.keysym.sym); key != KeyCode::None)
+                if (auto* in = input())
+                    in->KeyDown(key);
+            break;
+        case SDL_KEYUP:
+            if (const KeyCode key = KeyOf(e.key.keysym.sym); key != KeyCode::None)
+                if (auto* in = input())
+                    in->KeyUp(key);
+            break;
+        case SDL_TEXTINPUT:
+            if (auto* in = input())
+                in->TextTyped(e.text.text);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                if (auto* in = input())
+                    in->Wheel(static_cast<float>(e.wheel.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
