@@ -133,4 +133,38 @@ void BM_FrameWhileWaterFlows(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWhileWaterFlows)->Unit(benchmark::kMicrosecond);
 
+// The same with the level's scenery animating at the win's speed the whole time.
+void BM_FrameWhileWaterFlowsAndSceneryPlays(benchmark::State& state) {
+    constexpr int kStretch = 240;
+    GameRun run;
+    const int level = run.LevelByPipes(true);
+    int frame = kStretch;
+    int animations = 0;
+    for (auto _ : state) {
+        if (frame == kStretch) {
+            state.PauseTiming();
+            run.ClearFor(level);
+            run.Build();
+            run.SolveAllButOne();
+            animations = 0;
+            if (GameObject* bg = run.group().bgObj.Get())
+                for (Animation* anim : bg->GetComponentsInChildren<Animation>()) {
+                    for (AnimState& s : anim->states())
+                        s.speed = 3.0f;
+                    anim->Play();
+                    ++animations;
+                }
+            frame = 0;
+            state.ResumeTiming();
+        }
+        run.engine().Step(kDt);
+        ++frame;
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["animations"] = animations;
+    Label(state, run);
+}
+BENCHMARK(BM_FrameWhileWaterFlowsAndSceneryPlays)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <system_error>
+#include <tuple>
 
 namespace Kelvo::Scenery {
 
@@ -533,14 +534,30 @@ Theme ThemeFor(const std::string& designName) {
     return static_cast<Theme>((number / kLevelsPerTheme) % kThemeCount);
 }
 
-GameObject* Build(Theme theme, const LevelScriptableObject* design) {
-    const Look look = LookOf(theme);
-    GameObject* root = GameObject::Create(std::string("Scene") + ThemeName(theme));
+std::shared_ptr<Mesh> GroundMeshOf(Theme theme) {
     static std::map<Theme, std::shared_ptr<Mesh>> grounds;
     auto& ground = grounds[theme];
     if (!ground)
         ground = GroundMesh(theme);
-    MeshObject("Ground", root->transform(), ground, {0, 0, 0}, -10);
+    return ground;
+}
+
+std::shared_ptr<Mesh> TintedGroundMesh(Theme theme, const Color& tint) {
+    static std::map<std::tuple<int, float, float, float>, std::shared_ptr<Mesh>> tinted;
+    auto& mesh = tinted[{static_cast<int>(theme), tint.r, tint.g, tint.b}];
+    if (!mesh) {
+        mesh = std::make_shared<Mesh>(*GroundMeshOf(theme));
+        mesh->name += "Tinted";
+        for (Color& c : mesh->colors)
+            c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a};
+    }
+    return mesh;
+}
+
+GameObject* Build(Theme theme, const LevelScriptableObject* design) {
+    const Look look = LookOf(theme);
+    GameObject* root = GameObject::Create(std::string("Scene") + ThemeName(theme));
+    MeshObject("Ground", root->transform(), GroundMeshOf(theme), {0, 0, 0}, -10);
 
     // The long pipes at the source and the finish, with the water bodies at their far ends.
     GameObject* feedPond = nullptr;
