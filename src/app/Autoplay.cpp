@@ -148,7 +148,9 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
             return p && p->gameObject()->activeSelf() ? p : nullptr;
         };
         engine.StepUntil([&] { return LevelReady() || popup(); }, kLevelBuildFrames, kDt);
+        bool ratingClosed = false;
         if (PopupRating* p = popup()) {
+            ratingClosed = true;
             TapButton(engine, p->btnClose.Get());
             engine.StepUntil([&] { return !popup(); }, kLevelBuildFrames, kDt); // it shuts over the board
         }
@@ -171,6 +173,8 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
         int taps = 0;
         // Wrong taps first, taken back with the undo button.
         UIGroup* uiGroup = Pool::Get<UIGroup>();
+        ButtonRewardAds* hintButton = uiGroup ? uiGroup->btnHint() : nullptr;
+        const bool hintOffered = hintButton && hintButton->gameObject()->activeInHierarchy();
         ButtonFillByAds* undoButton = uiGroup ? uiGroup->btnUndo() : nullptr;
         for (BaseGrid* t : MistakeTiles(*board, mistakes))
             if (Tap(engine, t))
@@ -205,6 +209,9 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
         line["taps"] = taps;
         line["minMove"] = plan.minMove;
         line["result"] = result;
+        line["hint"] = hintOffered;
+        if (ratingClosed)
+            line["ratingClosed"] = true;
         if (!plan.playable)
             line["problem"] = plan.problem;
         line["ms"] =

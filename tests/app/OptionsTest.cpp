@@ -26,11 +26,17 @@ TEST(Options, ParsesTheTestersRun) {
     ASSERT_EQ(o.set.size(), 2u);
     EXPECT_EQ(o.set[1], (std::pair<std::string, std::string>{"levelDifficultyVer", "6"}));
     EXPECT_EQ(o.settings[0].first, "time.url");
+
+    const Options ab = Parse({"--ab", "20210727=3", "--ab", "20210705=0", "--print-switches"}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(ab.ab, (std::vector<std::pair<int, int>>{{20210727, 3}, {20210705, 0}}));
+    EXPECT_TRUE(ab.printSwitches);
 }
 
 TEST(Options, RejectsBadCommandLinesWithAReason) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--level"}, {"--level", "0"}, {"--level", "x"}, {"--set", "novalue"}, {"--set", "=1"}, {"--bogus"},
+        {"--level"}, {"--level", "0"},     {"--level", "x"},         {"--set", "novalue"}, {"--set", "=1"},
+        {"--bogus"}, {"--ab", "20210727"}, {"--ab", "20210727=two"}, {"--ab", "=1"},
     };
     for (const auto& args : bad) {
         std::string error;
