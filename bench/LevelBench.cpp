@@ -4,12 +4,17 @@
 #include "generation/GamePlayGroup.h"
 #include "persistence/PlayerSecret.h"
 #include "platform/Platform.h"
+#include "presentation/SceneTemplates.h"
 #include "puzzle/BaseGrid.h"
 #include "puzzle/GameConfig.h"
 #include "puzzle/GameHelper.h"
 #include "puzzle/LevelObject.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
 
 #include <memory>
 #include <string>
@@ -107,6 +112,28 @@ void BM_CreateLevel(benchmark::State& state, bool largest) {
     Label(state, run);
 }
 BENCHMARK_CAPTURE(BM_CreateLevel, largest, true)->Unit(benchmark::kMicrosecond);
+
+// The largest design standing on the plain ground instead of its scene: what the scenery adds.
+void BM_CreateLevelOnPlainGround(benchmark::State& state) {
+    GameRun run;
+    const int level = run.LevelByPipes(true);
+    run.ClearFor(level);
+    run.Build();
+    std::string name = run.group().LevelData().name;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    GameObject* ground = Resources::LoadTemplate(SceneTemplates::kGround);
+    Resources::RegisterTemplate("levels_environments/" + name,
+                                [ground] { return GameObject::Instantiate(ground, nullptr); });
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.ClearFor(level);
+        state.ResumeTiming();
+        run.Build();
+    }
+    Label(state, run);
+}
+BENCHMARK(BM_CreateLevelOnPlainGround)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CreateLevel, smallest, false)->Unit(benchmark::kMicrosecond);
 
 // Water keeps moving for the whole of each 4-second stretch on the largest design.
