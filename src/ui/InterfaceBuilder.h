@@ -3,9 +3,13 @@
 // show/hide effects, wired into the interface group.
 namespace Kelvo {
 
+class ConsentController;
 class UIGroup;
 
 // Creates the overlay under a new root object "UI" in the running scene.
 UIGroup* BuildInterface();
+
+// Creates the consent overlay (hidden until the consent check starts) under a new root "Consent".
+ConsentController* BuildConsentOverlay();
 
 } // namespace Kelvo

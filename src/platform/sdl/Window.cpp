@@ -326,8 +326,8 @@ struct Loop {
                 running = false;
             else if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat)
                 screenshotRequested = true;
-            else if (const KeyCode key = KeyOf(e.key.keysym.sym); key != KeyCode::None)
-                if (auto* in = input())
+            else if (const KeyCode key = KeyOf(e.key.keysym.sym); key != KeyCode::None && !e.key.repeat)
+                if (auto* in = input()) // a held key stays held; its repeats are not new presses
                     in->KeyDown(key);
             break;
         case SDL_KEYUP:
