@@ -14,6 +14,7 @@
 #include "platform/reflect/FieldText.h"
 #include "presentation/CloudsParticles.h"
 #include "presentation/ConfettiGroup.h"
+#include "presentation/ReskinLooks.h"
 #include "puzzle/Game.h"
 #include "puzzle/GameConfig.h"
 #include "puzzle/GameController.h"
@@ -76,6 +77,8 @@ std::shared_ptr<GameConfig> LoadGameConfig(std::vector<std::string>& errors) {
 }
 
 void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, ServicesConfig services) {
+    // The looks' replacement objects live in this scene's template holder.
+    ReskinLooks::Fill(config->listReskin);
     auto* cameraGo = GameObject::Create("Main Camera");
     cameraGo->SetTag("MainCamera");
     cameraGo->transform()->SetPosition({0.0f, 20.0f, 0.0f});

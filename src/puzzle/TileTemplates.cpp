@@ -598,6 +598,13 @@ std::shared_ptr<Mesh> LongStraightWaterMesh() {
 
 // ---- registry --------------------------------------------------------------------------------
 
+const std::shared_ptr<Material>& SharedPipeMaterial() {
+    return PipeMaterial();
+}
+const std::shared_ptr<Material>& SharedPlateMaterial() {
+    return DecorMaterial();
+}
+
 std::string PathFor(ShapeTypeEnum shape) {
     switch (shape) {
     case ShapeTypeEnum::Empty:

@@ -16,8 +16,9 @@
 #include <string>
 
 namespace Kelvo::Platform {
+class Material;
 class Mesh;
-}
+} // namespace Kelvo::Platform
 
 namespace Kelvo::TileTemplates {
 
@@ -44,6 +45,10 @@ inline constexpr float kLongPipeHalfLength = 6.0f;
 
 // Template path of a shape's tile; empty for Empty.
 std::string PathFor(ShapeTypeEnum shape);
+// The materials every tile's pipe body and plates (with their decorations) share.
+const std::shared_ptr<Platform::Material>& SharedPipeMaterial();
+const std::shared_ptr<Platform::Material>& SharedPlateMaterial();
+
 // Registers every template above with the resource loader (built on first use).
 void RegisterAll();
 
