@@ -19,6 +19,7 @@
 #include "services/ServicesController.h"
 #include "services/ads/AdsController.h"
 #include "ui/InterfaceBuilder.h"
+#include "ui/PlayerControls.h"
 #include "ui/SoundController.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"
@@ -112,6 +113,7 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     GameObject::Create("game_mode_signs", gamePlayGo->transform());
 
     BuildInterface();
+    GameObject::Create("PlayerControls")->AddComponent<PlayerControls>();
     if (!options.tapPlan.empty())
         GameObject::Create("TapPlan")->AddComponent<TapPlanWriter>()->path = options.tapPlan;
 

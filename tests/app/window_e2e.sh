@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game in a real window on a virtual X server, played through the window system: clicks turn
 # tiles (the board changes on screen), solving the level brings up the win screen, next starts
-# level 2, and after closing the window a new run continues at level 2.
+# level 2; level 2 is played with the keyboard only (cursor moves, turns, an undo, Enter on NEXT),
+# and after closing the window a new run continues at level 3.
 # Usage: window_e2e.sh PIPEFLOW [PNG_OUT]   (run under xvfb-run; PNG_OUT keeps the in-game shot)
 set -euo pipefail
 exe=$1
@@ -67,6 +68,38 @@ read -r r g b < <($shots pixel "$work/win.xwd" "$nx" "$((ny - 28))")
 xdotool mousemove --window "$wid" "$nx" "$ny" click 1
 wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 2" 60
 
+# Level 2 with keys only, sent through the X server to the focused window.
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+key() { xdotool key "$1"; sleep 0.15; }
+key Right # the first key shows the cursor
+wait_plan "p['cursor'] is not None" 10
+undone=0
+for _ in $(seq 1 80); do
+    [ "$(plan "p['state'] == 'playing' and len(p['taps']) > 0")" = True ] || break
+    # Walk the cursor to the next tile of the plan, one arrow at a time.
+    for _ in $(seq 1 40); do
+        arrow=$(plan "(lambda c, t: '' if c == t else (('Right' if t[0] > c[0] else 'Left') if abs(t[0]-c[0]) >= abs(t[1]-c[1]) else ('Down' if t[1] > c[1] else 'Up')))(p['cursor'], p['taps'][0])")
+        [ -z "$arrow" ] && break
+        before=$(plan "p['cursor']")
+        key "$arrow"
+        wait_plan "p['cursor'] != $before" 5
+    done
+    [ -z "$arrow" ] || fail "the cursor did not reach $(plan "p['taps'][0]")"
+    moves=$(plan "p['moves']")
+    key space
+    wait_plan "p['moves'] == $moves + 1 and p['ready'] or p['state'] != 'playing'" 10
+    if [ $undone = 0 ] && [ "$(plan "p['state']")" = playing ]; then
+        # One undo takes that turn back; the plan then asks for it again.
+        key z
+        wait_plan "p['moves'] == $moves and p['ready']" 10
+        undone=1
+    fi
+done
+[ $undone = 1 ] || fail "no undo was tried with the keyboard"
+wait_plan "p['state'] == 'win' and p['next'] is not None" 60
+key Return
+wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 3" 60
+
 # Closing the window saves; the next run starts where the player left.
 kill -TERM "$pid"
 wait "$pid" || fail "the game did not end cleanly after closing"
@@ -74,5 +107,5 @@ pid=
 [ -n "$png_out" ] && $shots png "$work/before.xwd" "$png_out"
 "$exe" --headless --autoplay 1 --data-dir "$work/data" >"$work/next.log" 2>/dev/null || true
 next=$(head -1 "$work/next.log")
-echo "$next" | grep -q '"level":2' || fail "the next run did not continue at level 2: $next"
+echo "$next" | grep -q '"level":3' || fail "the next run did not continue at level 3: $next"
 echo "window test: passed"

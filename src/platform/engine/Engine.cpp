@@ -85,6 +85,7 @@ void Engine::RunHooks(Phase phase) {
 void Engine::ProcessInput() {
     Http::Pump();
     m_Input->Poll(Input::s_Touches);
+    m_Input->PollButtons(Input::s_Keys, Input::s_Secondary);
     RunHooks(Phase::Input);
     for (std::size_t i = 0; i < Input::s_Touches.size(); ++i) {
         const Touch touch = Input::s_Touches[i];

@@ -15,4 +15,11 @@ void NullInputBackend::Poll(std::vector<Touch>& touches) {
     m_Frames.pop_front();
 }
 
+void NullInputBackend::PollButtons(std::vector<KeyPress>& keys, std::vector<Vector2>& secondaryPresses) {
+    keys = std::move(m_Keys);
+    secondaryPresses = std::move(m_Secondary);
+    m_Keys.clear();
+    m_Secondary.clear();
+}
+
 } // namespace Kelvo::Platform

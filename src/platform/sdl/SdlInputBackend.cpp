@@ -63,6 +63,13 @@ void SdlInputBackend::CancelAll() {
         p.canceled = true;
 }
 
+void SdlInputBackend::PollButtons(std::vector<KeyPress>& keys, std::vector<Vector2>& secondaryPresses) {
+    keys = std::move(m_Keys);
+    secondaryPresses = std::move(m_Secondary);
+    m_Keys.clear();
+    m_Secondary.clear();
+}
+
 void SdlInputBackend::Poll(std::vector<Touch>& touches) {
     touches.clear();
     for (Pointer& p : m_Pointers) {

@@ -31,7 +31,13 @@ public:
     // A press that began and ended between two polls is still one frame Began, then Ended.
     void Poll(std::vector<Touch>& touches) override;
 
+    void KeyDown(KeyPress key) { m_Keys.push_back(key); }
+    void SecondaryPress(Vector2 screenPoint) { m_Secondary.push_back(screenPoint); }
+    void PollButtons(std::vector<KeyPress>& keys, std::vector<Vector2>& secondaryPresses) override;
+
 private:
+    std::vector<KeyPress> m_Keys;
+    std::vector<Vector2> m_Secondary;
     struct Pointer {
         std::int64_t key = 0;
         int fingerId = 0;

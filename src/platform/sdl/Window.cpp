@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -51,6 +53,73 @@ double CpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
+std::optional<Key> KeyOf(SDL_Keycode sym) {
+    switch (sym) {
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_w:
+        return Key::W;
+    case SDLK_a:
+        return Key::A;
+    case SDLK_s:
+        return Key::S;
+    case SDLK_d:
+        return Key::D;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return Key::Enter;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_z:
+        return Key::Z;
+    case SDLK_h:
+        return Key::H;
+    case SDLK_r:
+        return Key::R;
+    case SDLK_l:
+        return Key::L;
+    case SDLK_F11:
+        return Key::F11;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<Key> PadKeyOf(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return Key::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return Key::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return Key::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return Key::PadRight;
+    case SDL_CONTROLLER_BUTTON_A:
+        return Key::PadA;
+    case SDL_CONTROLLER_BUTTON_B:
+        return Key::PadB;
+    case SDL_CONTROLLER_BUTTON_X:
+        return Key::PadX;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return Key::PadY;
+    case SDL_CONTROLLER_BUTTON_START:
+        return Key::PadStart;
+    default:
+        return std::nullopt;
+    }
+}
+
 std::string NextScreenshotPath(const std::string& dir) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -74,6 +143,9 @@ std::shared_ptr<Window> Window::Create(const WindowOptions& options, std::string
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
+    // Gamepads are a bonus: without the subsystem the game plays on with keys and pointer.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Debug::LogWarning(std::string("no gamepad support: ") + SDL_GetError());
     // Without a display SDL falls back to drawing off screen: refuse that unless it was asked for
     // (SDL_VIDEODRIVER=offscreen makes screenshots without an X server).
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -135,6 +207,8 @@ Window::~Window() {
         SDL_GL_DeleteContext(m_Context);
     if (m_Window)
         SDL_DestroyWindow(m_Window);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -225,6 +299,46 @@ struct Loop {
     bool running = true;
     bool minimized = false;
     bool screenshotRequested = false;
+    bool fullScreen = false;
+    // Open gamepads by joystick instance id; a stick pushed past the threshold counts as one press
+    // per push, like a d-pad button.
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    std::map<std::pair<SDL_JoystickID, int>, int> stickSide;
+    static constexpr Sint16 kStickPress = 20000;
+    static constexpr Sint16 kStickRelease = 12000;
+
+    ~Loop() {
+        for (auto& [id, pad] : pads)
+            SDL_GameControllerClose(pad);
+    }
+
+    void Press(Key key, bool ctrl = false) {
+        if (auto* in = input())
+            in->KeyDown({key, ctrl});
+    }
+
+    void Stick(SDL_JoystickID id, int axis, Sint16 value) {
+        int& side = stickSide[{id, axis}];
+        const int now = value > kStickPress    ? 1
+                        : value < -kStickPress ? -1
+                                               : (std::abs(value) < kStickRelease ? 0 : side);
+        if (now != 0 && now != side) {
+            if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+                Press(now > 0 ? Key::PadRight : Key::PadLeft);
+            else
+                Press(now > 0 ? Key::PadDown : Key::PadUp); // SDL's y axis points down
+        }
+        side = now;
+    }
+
+    // Follows the game's full-screen wish (the desktop's size, no mode change).
+    void ApplyFullScreen() {
+        if (Screen::fullScreen() == fullScreen)
+            return;
+        fullScreen = Screen::fullScreen();
+        if (SDL_SetWindowFullscreen(window.handle(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            Debug::LogWarning(std::string("full screen: ") + SDL_GetError());
+    }
 
     SdlInputBackend* input() { return dynamic_cast<SdlInputBackend*>(&engine.input()); }
 
@@ -271,12 +385,48 @@ struct Loop {
             }
             break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE)
-                running = false;
-            else if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat)
-                screenshotRequested = true;
+            if (e.key.keysym.sym == SDLK_F12) {
+                if (!e.key.repeat)
+                    screenshotRequested = true;
+            } else if (const auto key = KeyOf(e.key.keysym.sym)) {
+                // Turning and menu keys do not repeat; moving the cursor does.
+                const bool moves = *key == Key::Up || *key == Key::Down || *key == Key::Left ||
+                                   *key == Key::Right || *key == Key::W || *key == Key::A || *key == Key::S ||
+                                   *key == Key::D || *key == Key::Backspace;
+                if (!e.key.repeat || moves)
+                    Press(*key, (e.key.keysym.mod & KMOD_CTRL) != 0);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (pads.contains(id))
+                    SDL_GameControllerClose(pad); // already open (SDL reports pads present at start)
+                else
+                    pads[id] = pad;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads.find(e.cdevice.which); it != pads.end()) {
+                SDL_GameControllerClose(it->second);
+                pads.erase(it);
+                std::erase_if(stickSide,
+                              [id = e.cdevice.which](const auto& s) { return s.first.first == id; });
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (const auto key = PadKeyOf(e.cbutton.button))
+                Press(*key);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                Stick(e.caxis.which, e.caxis.axis, e.caxis.value);
             break;
         case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT)
+                if (auto* in = input())
+                    in->SecondaryPress(MousePoint(e.button.x, e.button.y));
+            [[fallthrough]];
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 if (auto* in = input()) {
@@ -371,7 +521,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         frameStats.Begin(0.0);
     }
 
-    Loop loop{engine, *window};
+    Loop loop{engine, *window, true, false, false, false, {}, {}};
     int status = 0;
     int frames = 0;
     auto last = Clock::now();
@@ -398,6 +548,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         if (!loop.running || engine.quitRequested())
             break;
 
+        loop.ApplyFullScreen();
         window->UpdateScreen();
         const auto frameStart = Clock::now();
         const float dt = screenshotRun ? 1.0f / 60.0f

@@ -1,0 +1,52 @@
+#pragma once
+// The game's keyboard and gamepad: every key binding lives here. It moves a cursor over the board's
+// tiles and turns the tile under it through the same handler a tap reaches, presses the interface's
+// own buttons (undo, hint, restart, next, retry) the way a click does, and shows the cursor only
+// while keys are in use (a mouse or touch press hides it).
+// Overlays that take keys while they are open (a testers' panel) call HoldKeys, and the controls
+// ignore keys until they let go. The controls never change a rule of play: a key does exactly what
+// the tap or button it stands for does.
+#include "framework/BaseBehaviour.h"
+#include "platform/Platform.h"
+
+#include <vector>
+
+namespace Kelvo {
+
+class BaseGrid;
+class LevelObject;
+
+class PlayerControls final : public _BaseBehaviour {
+public:
+    // While one or more holders hold the keys, the controls ignore them.
+    static void HoldKeys(bool hold);
+    static bool keysHeld() { return s_Holders > 0; }
+    // The scene's controls, or null.
+    static PlayerControls* Find();
+
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    bool cursorVisible() const { return m_CursorVisible; }
+    Vector2Int cursorCell() const { return m_Cursor; }
+    // The tile under the cursor on the current board, or null.
+    BaseGrid* CursorTile() const;
+
+private:
+    static inline int s_Holders = 0;
+
+    void Handle(const KeyPress& key);
+    void HandleInGame(const KeyPress& key);
+    void MoveCursor(Vector2 screenDir);
+    bool ShowCursor();
+    void FollowBoard();
+    LevelObject* Board() const;
+
+    Ref<GameObject> m_CursorObject;
+    Vector2Int m_Cursor{0, 0};
+    bool m_CursorVisible = false;
+    int m_BoardId = 0;
+};
+
+} // namespace Kelvo

@@ -1,0 +1,107 @@
+// Keyboard play in the running game: the cursor shows on the first key, moves over tiles, turns the
+// tile under it exactly as a tap does, and undo, next and a locked tile's shake go the same ways as
+// their taps; a pointer press hides the cursor.
+#include "ui/PlayerControls.h"
+#include "framework/EventList.h"
+#include "puzzle/BoardTestScene.h"
+#include "ui/ScreenUI.h"
+
+using namespace Kelvo;
+using namespace Kelvo::Testing;
+namespace Events = Kelvo::EventList::GamePlay;
+
+namespace {
+
+class PlayerControlsTest : public BoardScene {
+protected:
+    void Key(Platform::Key key, int frames = 2) {
+        dynamic_cast<NullInputBackend&>(engine.input()).InjectKey(key);
+        Step(frames);
+    }
+    // The arrow that leads from one tile to its neighbour as the board is shown (the fit may turn it).
+    Platform::Key Toward(Vector2Int from, Vector2Int to) {
+        const Vector3 a = Camera::main()->WorldToScreenPoint(Tile(from.x, from.y)->transform()->position());
+        const Vector3 b = Camera::main()->WorldToScreenPoint(Tile(to.x, to.y)->transform()->position());
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        if (std::abs(dx) > std::abs(dy))
+            return dx > 0 ? Platform::Key::Right : Platform::Key::Left;
+        return dy > 0 ? Platform::Key::Up : Platform::Key::Down;
+    }
+    PlayerControls& Controls() { return *engine.world().FindObjectOfType<PlayerControls>(); }
+    void Settle() {
+        StepUntil([&] {
+            for (const auto& t : Board().listGrid)
+                if (t->isRotating)
+                    return false;
+            return true;
+        });
+    }
+};
+
+TEST_F(PlayerControlsTest, KeysMoveTurnUndoAndPressNextLikeTaps) {
+    Start(RowBoard("Row", 4, {1, 2}));
+    Step(30);
+    EXPECT_FALSE(Controls().cursorVisible());
+    const Platform::Key along = Toward({0, 0}, {1, 0});
+    Key(along);
+    EXPECT_TRUE(Controls().cursorVisible());
+    EXPECT_EQ(Controls().cursorCell(), (Vector2Int{0, 0})) << "the first key only shows the cursor";
+    Key(along);
+    EXPECT_EQ(Controls().cursorCell(), (Vector2Int{1, 0}));
+
+    const float before = Tile(1, 0)->transform()->eulerAngles().y;
+    Key(Platform::Key::Enter);
+    EXPECT_TRUE(Tile(1, 0)->isRotating);
+    Settle();
+    EXPECT_NEAR(std::fmod(Tile(1, 0)->transform()->eulerAngles().y - before + 360.0f, 360.0f), 90.0f, 0.5f);
+    EXPECT_EQ(Board().listMoveData.size(), 1u);
+    EXPECT_EQ(log->Count(Events::ON_GRID_ROTATE), 1);
+
+    const int undos = game().undoCount;
+    Key(Platform::Key::Z);
+    Settle();
+    EXPECT_EQ(Board().listMoveData.size(), 0u);
+    EXPECT_EQ(game().undoCount, undos - 1);
+
+    // Solve it with keys only: (1, 0) once more, then (2, 0).
+    Key(Platform::Key::Space);
+    Settle();
+    Key(along);
+    EXPECT_EQ(Controls().cursorCell(), (Vector2Int{2, 0}));
+    Key(Platform::Key::Space);
+    ASSERT_TRUE(StepUntil([&] { return log->Count(Events::LEVEL_WIN) > 0; }));
+    EXPECT_EQ(UI().currentScreen(), UIGroup::Screen::LevelWin);
+    StepSeconds(1.0f);
+    Key(Platform::Key::Enter);
+    ASSERT_TRUE(StepUntil([&] { return log->Count(Events::NEW_GAME) > 1; }));
+}
+
+TEST_F(PlayerControlsTest, ALockedTileShakesAndAPointerPressHidesTheCursor) {
+    Start(RowBoard("Row", 3, {1}));
+    Step(30);
+    Key(Toward({0, 0}, {1, 0}));
+    Key(Toward({0, 0}, {1, 0}));
+    ASSERT_EQ(Controls().cursorCell(), (Vector2Int{1, 0}));
+    Tile(1, 0)->SetLock(true);
+    Key(Platform::Key::Enter);
+    EXPECT_TRUE(Tile(1, 0)->isShaking);
+    EXPECT_FALSE(Tile(1, 0)->isRotating);
+    EXPECT_TRUE(Board().listMoveData.empty());
+
+    dynamic_cast<NullInputBackend&>(engine.input()).InjectTap({1.0f, 1.0f});
+    Step(2);
+    EXPECT_FALSE(Controls().cursorVisible());
+}
+
+TEST_F(PlayerControlsTest, HeldKeysAreLeftToTheirHolder) {
+    Start(RowBoard("Row", 3, {1}));
+    Step(30);
+    PlayerControls::HoldKeys(true);
+    Key(Platform::Key::Right);
+    EXPECT_FALSE(Controls().cursorVisible());
+    PlayerControls::HoldKeys(false);
+    Key(Platform::Key::Right);
+    EXPECT_TRUE(Controls().cursorVisible());
+}
+
+} // namespace
