@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/config/Settings.h"
+#include "platform/notify/Notifications.h"
 #include "platform/reflect/FieldText.h"
 #include "platform/sdl/Window.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -15,6 +16,7 @@
 #include "ui/SoundTemplates.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
@@ -35,6 +37,17 @@ int main(int argc, char** argv) {
         std::printf("pipeflow %s\n", Application::version().c_str());
         return 0;
     }
+    if (options.showNotification) {
+        const char* title = std::getenv(kNotificationTitleEnv);
+        const char* text = std::getenv(kNotificationTextEnv);
+        std::string problem;
+        if (!ShowDesktopNotification(Application::productName(), title ? title : Application::productName(),
+                                     text ? text : "", 10.0, problem)) {
+            std::fprintf(stderr, "pipeflow: cannot show the reminder: %s\n", problem.c_str());
+            return 1;
+        }
+        return 0;
+    }
     // A switch that does not exist or does not take the value is refused before anything starts.
     for (const auto& [name, value] : options.set) {
         Game probe;
@@ -50,6 +63,9 @@ int main(int argc, char** argv) {
         if (!options.dataDir.empty())
             Application::SetPersistentDataPath(options.dataDir);
         PlayerPrefs::Open(Application::persistentDataPath());
+        // Reminders go to the desktop unless a deployment keeps them in the process ("none").
+        if (Settings::GetString("notifications.backend", "desktop") == "desktop")
+            Notifications::Set(CreateDesktopNotificationBackend({}));
 
         Engine engine;
         const bool windowed = !options.headless && !options.autoplay;
@@ -95,9 +111,11 @@ int main(int argc, char** argv) {
         }
         engine.NotifyQuit();
         PlayerPrefs::Close();
+        Notifications::Set(nullptr);
         return status;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pipeflow: %s\n", e.what());
+        Notifications::Set(nullptr);
         return 1;
     }
 }

@@ -4,6 +4,7 @@
 #include "app/TapPlan.h"
 #include "framework/Controllers.h"
 #include "framework/EventController.h"
+#include "framework/ModuleController.h"
 #include "framework/Pool.h"
 #include "framework/StaticObjectsContainer.h"
 #include "generation/GamePlayGroup.h"
@@ -18,6 +19,7 @@
 #include "puzzle/LevelObject.h"
 #include "services/ServicesController.h"
 #include "services/ads/AdsController.h"
+#include "services/notification/NotificationController.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/PlayerControls.h"
 #include "ui/SoundController.h"
@@ -98,6 +100,19 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     GameObject::Create("UIController", busGo->transform())->AddComponent<UIController>();
     GameObject::Create("SoundController", busGo->transform())->AddComponent<SoundController>();
     GameObject::Create("AdsController", busGo->transform())->AddComponent<AdsController>();
+    // Last among the start steps: it reads the notification switch the others may set.
+    GameObject::Create("NotificationController", busGo->transform())
+        ->AddComponent<_KelvoModules::NotificationController>();
+
+    // The modules' holder. Made after the bus, so that its log filter (which honours the stored
+    // full-logging switch) is the one that stays.
+    auto* modules = GameObject::Create("ModuleController");
+    GameObject::Create("CheatCode", modules->transform())->AddComponent<_KelvoModules::CheatCode>();
+    GameObject::Create("GoogleSheetToCSV", modules->transform())
+        ->AddComponent<_KelvoModules::GoogleSheetToCSV>();
+    GameObject::Create("NotificationBehaviour", modules->transform())
+        ->AddComponent<_KelvoModules::NotificationBehaviour>();
+    modules->AddComponent<_KelvoModules::ModuleController>();
 
     auto* gamePlayGo = GameObject::Create("GamePlay");
     auto* gamePlay = gamePlayGo->AddComponent<GamePlayGroup>();

@@ -40,6 +40,9 @@ const char* Options::Usage() {
            "  --window WxH            window size (default 450x800)\n"
            "  --screenshot FILE       save a frame of the window as a BMP file, then quit\n"
            "  --screenshot-frames N   frames drawn before that screenshot (default 120)\n"
+           "  --show-notification     show the reminder whose texts are in PIPEFLOW_NOTIFICATION_TITLE\n"
+           "                          and PIPEFLOW_NOTIFICATION_TEXT on the desktop, then quit (what a\n"
+           "                          scheduled reminder runs)\n"
            "  --version               print the version\n"
            "  --help                  print this text\n";
 }
@@ -76,6 +79,8 @@ Options ParseOptions(int argc, const char* const* argv, std::string& error) {
             o.version = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--show-notification") {
+            o.showNotification = true;
         } else if (arg == "--data-dir") {
             if (!value(v))
                 return o;

@@ -11,10 +11,11 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
-    std::string dataDir;         // empty: the default data folder
-    std::optional<int> level;    // start at this level
-    int frames = 600;            // frames a headless run lasts when it has nothing else to do
-    std::optional<int> autoplay; // levels the tester's run plays
+    bool showNotification = false; // show one reminder from the environment's texts, then quit
+    std::string dataDir;           // empty: the default data folder
+    std::optional<int> level;      // start at this level
+    int frames = 600;              // frames a headless run lasts when it has nothing else to do
+    std::optional<int> autoplay;   // levels the tester's run plays
     int autoplayMistakes = 0;
     int autoplayWaste = 0;
     std::string tapPlan; // keep a file with where to click to solve the level (testers)

@@ -11,6 +11,7 @@
 #include "platform/engine/Tween.h"
 #include "platform/engine/Ui.h"
 #include "platform/net/Http.h"
+#include "platform/notify/Notifications.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -84,6 +85,7 @@ void Engine::RunHooks(Phase phase) {
 
 void Engine::ProcessInput() {
     Http::Pump();
+    Notifications::Pump();
     m_Input->Poll(Input::s_Touches);
     m_Input->PollButtons(Input::s_Keys, Input::s_Secondary);
     RunHooks(Phase::Input);
