@@ -10,6 +10,7 @@
 #include "generation/GamePlayGroup.h"
 #include "persistence/DataController.h"
 #include "persistence/PlayerSecret.h"
+#include "platform/config/Settings.h"
 #include "platform/reflect/FieldText.h"
 #include "presentation/ConfettiGroup.h"
 #include "puzzle/Game.h"
@@ -20,7 +21,9 @@
 #include "services/ServicesController.h"
 #include "services/ads/AdsController.h"
 #include "services/notification/NotificationController.h"
+#include "ui/GameSettings.h"
 #include "ui/InterfaceBuilder.h"
+#include "ui/PauseMenu.h"
 #include "ui/PlayerControls.h"
 #include "ui/SoundController.h"
 #include "ui/UIController.h"
@@ -39,6 +42,10 @@ public:
     bool IsActive() const override { return gameObject()->activeSelf(); }
     void BehaviourStart() override {
         Kelvo::Game* game = Game();
+        // The release turns sound and haptics on through its shipped deployment settings; the
+        // switches' own defaults stay as they are.
+        game->isHaveSound = Platform::Settings::GetBool("game.isHaveSound", game->isHaveSound);
+        game->isHaveVibrate = Platform::Settings::GetBool("game.isHaveVibrate", game->isHaveVibrate);
         for (const auto& [name, value] : m_Options.set) {
             const std::string error = Platform::SetFieldFromText(*game, name, value);
             if (!error.empty())
@@ -89,6 +96,7 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     ConfigFiles::Load("ServicesConfig", services->config, errors);
     auto* data =
         GameObject::Create("DataController", controllers->transform())->AddComponent<DataController>();
+    GameSettings::Load(config.get());
     data->SetGameConfig(std::move(config));
 
     // The bus and the scene's controllers, in dispatch order: the launch options before the game flow
@@ -127,8 +135,9 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     // Where the move sign of a limited-steps level stands.
     GameObject::Create("game_mode_signs", gamePlayGo->transform());
 
-    BuildInterface();
-    GameObject::Create("PlayerControls")->AddComponent<PlayerControls>();
+    UIGroup* ui = BuildInterface();
+    auto* controls = GameObject::Create("PlayerControls")->AddComponent<PlayerControls>();
+    controls->pauseMenu = BuildPauseMenu(*ui);
     if (!options.tapPlan.empty())
         GameObject::Create("TapPlan")->AddComponent<TapPlanWriter>()->path = options.tapPlan;
 

@@ -16,8 +16,9 @@
 #include <string>
 
 namespace Kelvo::Platform {
+class GameObject;
 class Mesh;
-}
+} // namespace Kelvo::Platform
 
 namespace Kelvo::TileTemplates {
 
@@ -46,6 +47,8 @@ inline constexpr float kLongPipeHalfLength = 6.0f;
 std::string PathFor(ShapeTypeEnum shape);
 // Registers every template above with the resource loader (built on first use).
 void RegisterAll();
+// Shows every tile under root in the current palette (Accessibility::colorBlindPalette).
+void ApplyPalette(Platform::GameObject* root);
 
 // The water meshes of the five surface kinds, empty (every height 0), in the surface's own frame.
 std::shared_ptr<Platform::Mesh> StraightWaterMesh();

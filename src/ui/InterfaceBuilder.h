@@ -3,9 +3,12 @@
 // show/hide effects, wired into the interface group.
 namespace Kelvo {
 
+class PauseMenu;
 class UIGroup;
 
 // Creates the overlay under a new root object "UI" in the running scene.
 UIGroup* BuildInterface();
+// The pause menu and settings screen above the overlay's popups, and the in-game menu button.
+PauseMenu* BuildPauseMenu(UIGroup& group);
 
 } // namespace Kelvo

@@ -1,6 +1,8 @@
 #include "ui/PlayerControls.h"
 
 #include "ui/BoardCursor.h"
+#include "ui/GameSettings.h"
+#include "ui/PauseMenu.h"
 
 #include "generation/GamePlayGroup.h"
 #include "presentation/ArtMeshes.h"
@@ -121,6 +123,8 @@ void PlayerControls::FollowBoard() {
     if (id == m_BoardId)
         return;
     m_BoardId = id;
+    if (GameSettings::colorBlindPalette())
+        GameSettings::ApplyPalette();
     // A new board: the cursor starts on the source, where the water starts.
     if (board)
         if (BaseGrid* source = board->SourceGrid())
@@ -146,8 +150,23 @@ void PlayerControls::Handle(const KeyPress& key) {
     UIGroup* ui = UI();
     if (!ui)
         return;
-    if (key.key == Key::Escape) {
-        Application::Quit(); // the quit saves the record
+    if (key.key == Key::F11) {
+        GameSettings::SetFullScreen(!GameSettings::fullScreen());
+        return;
+    }
+    if (pauseMenu && pauseMenu->isOpen()) {
+        pauseMenu->HandleKey(key);
+        return;
+    }
+    if (key.key == Key::Escape || key.key == Key::PadStart) {
+        // A popup over the board closes the way its close button does; otherwise the menu opens.
+        if (PopupRating* popup = ui->popupRating(); popup && popup->gameObject()->activeInHierarchy()) {
+            if (key.key == Key::Escape)
+                PressIfReachable(popup->btnClose.Get());
+            return;
+        }
+        if (pauseMenu)
+            pauseMenu->Open();
         return;
     }
     switch (ui->currentScreen()) {
@@ -258,7 +277,8 @@ void PlayerControls::LateUpdate() {
         return;
     UIGroup* ui = UI();
     BaseGrid* tile = CursorTile();
-    const bool show = m_CursorVisible && tile && ui && ui->currentScreen() == UIGroup::Screen::InGame;
+    const bool show = m_CursorVisible && tile && ui && ui->currentScreen() == UIGroup::Screen::InGame &&
+                      !(pauseMenu && pauseMenu->isOpen());
     if (show) {
         Transform* t = m_CursorObject->transform();
         t->SetPosition(tile->transform()->position() + Vector3(0.0f, 0.45f, 0.0f));

@@ -15,6 +15,7 @@ namespace Kelvo {
 
 class BaseGrid;
 class LevelObject;
+class PauseMenu;
 
 class PlayerControls final : public _BaseBehaviour {
 public:
@@ -23,6 +24,8 @@ public:
     static bool keysHeld() { return s_Holders > 0; }
     // The scene's controls, or null.
     static PlayerControls* Find();
+
+    Ref<PauseMenu> pauseMenu;
 
     void Awake() override;
     void Update() override;
