@@ -75,11 +75,16 @@ public:
     void SetCameraFitLevel();
     int GetMaxStepsMove() const;
     void PlaySolution();
+    // Design time: store levelRotation as the level's configured rotation, then turn the board.
+    void SetRotateLevel();
+    // Design time: drop from the board every tile whose solved twin carries no water.
+    void RemoveUselessGrid();
 
     // One hint: turns tiles of the board to the solved copy's rotation.
     void DoHint();
     // The first hintCount tiles of the path that are unlocked and not yet right.
-    std::vector<HintData> GetListHintData(const std::vector<BaseGrid*>& listGridSolution, int hintCount) const;
+    std::vector<HintData> GetListHintData(const std::vector<BaseGrid*>& listGridSolution,
+                                          int hintCount) const;
 
     // Water look.
     Waterfall* CreateWaterfall(ModuleConnector& connector);

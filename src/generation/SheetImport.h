@@ -2,6 +2,7 @@
 // Design-time import of a table from a spreadsheet: CSV text to rows, rows to records by column
 // title, and the stage table's import with its change count.
 #include "persistence/JsonFields.h"
+#include "platform/reflect/EnumNames.h"
 #include "platform/reflect/Fields.h"
 
 #include <algorithm>
@@ -56,13 +57,36 @@ template <class N> std::optional<N> ParseNumber(std::string_view cell) {
     return value;
 }
 
-// Nullopt leaves the field as it is. Enumerations have no reflected value names here, so they are
-// never set.
+// A cell naming no value of the field's enumeration.
+struct UnknownEnumName : std::invalid_argument {
+    using std::invalid_argument::invalid_argument;
+};
+
+// Spaces removed, trimmed, matched ignoring case; an empty cell gives none.
+template <Platform::HasEnumNames E> std::optional<E> ConvertEnum(const std::string& cell) {
+    std::string name;
+    for (char c : cell)
+        if (c != ' ')
+            name += c;
+    const std::string_view text = TrimSpace(name);
+    if (text.empty())
+        return std::nullopt;
+    if (auto value = Platform::EnumFromName<E>(text))
+        return value;
+    std::string known;
+    for (const auto& entry : EnumValueNames(E{}))
+        known += (known.empty() ? "" : ", ") + std::string(entry.name);
+    throw UnknownEnumName("'" + cell + "' names none of " + known);
+}
+
+// Nullopt leaves the field as it is; so does an enumeration without value names.
 template <class M> std::optional<M> Convert(const std::string& cell) {
     if constexpr (std::is_same_v<M, bool>)
         return !cell.empty(); // any text is true, "false" included
     else if constexpr (std::is_same_v<M, std::string>)
         return cell;
+    else if constexpr (Platform::HasEnumNames<M>)
+        return ConvertEnum<M>(cell);
     else if constexpr (std::is_enum_v<M>)
         return std::nullopt;
     else if constexpr (std::is_integral_v<M> || std::is_floating_point_v<M>)
@@ -91,7 +115,8 @@ inline std::string Lower(std::string_view s) {
 
 // Records from rows whose first row holds the column titles. A column feeds the field whose
 // lower-cased name equals its normalised title; rows blank in every such column are skipped.
-// Throws std::invalid_argument for a row without a cell in such a column.
+// Throws std::invalid_argument for a row without a cell in such a column, or for a cell naming no
+// value of its field's enumeration (with the row and column).
 template <Platform::HasFields E> std::vector<E> ParseRows(const Rows& rows) {
     std::vector<E> out;
     if (rows.empty())
@@ -120,12 +145,19 @@ template <Platform::HasFields E> std::vector<E> ParseRows(const Rows& rows) {
                 continue;
             if (c >= row.size())
                 throw std::invalid_argument("sheet row " + std::to_string(r) + " has no cell in column " +
-                                            std::to_string(c));
+                                            std::to_string(c + 1) + " (" + rows.front()[c] + ")");
             const std::string& cell = row[c];
             blank = blank && IsBlank(cell);
             Platform::ForEachField(record, [&](std::string_view name, auto& member) {
-                if (Detail::Lower(name) == fieldOfColumn[c])
+                if (Detail::Lower(name) != fieldOfColumn[c])
+                    return;
+                try {
                     Detail::Assign(member, cell);
+                } catch (const Detail::UnknownEnumName& e) {
+                    throw std::invalid_argument("sheet row " + std::to_string(r) + ", column " +
+                                                std::to_string(c + 1) + " (" + rows.front()[c] +
+                                                "): " + e.what());
+                }
             });
         }
         if (!blank)

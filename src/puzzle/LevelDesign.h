@@ -1,8 +1,10 @@
 #pragma once
 // The level design record: the shape and role of every cell of a board.
 #include "platform/engine/Math.h"
+#include "platform/reflect/EnumNames.h"
 #include "platform/reflect/Fields.h"
 
+#include <array>
 #include <cmath>
 
 namespace Kelvo {
@@ -24,6 +26,30 @@ enum class ShapeTypeEnum : int {
 enum class LinkTypeEnum : int { Regular = 0, In = 1, Out = 2 };
 
 enum class GameModesEnum : int { Simple = 0, LimitedSteps = 1, LimitedWater = 2 };
+
+constexpr auto EnumValueNames(ShapeTypeEnum) {
+    using S = ShapeTypeEnum;
+    return std::to_array<Platform::EnumName<S>>({{"Empty", S::Empty},
+                                                 {"Straight", S::Straight},
+                                                 {"Corner", S::Corner},
+                                                 {"Tee", S::Tee},
+                                                 {"StraightFixed", S::StraightFixed},
+                                                 {"CornerFixed", S::CornerFixed},
+                                                 {"TeeFixed", S::TeeFixed},
+                                                 {"Watermill", S::Watermill},
+                                                 {"Screw", S::Screw},
+                                                 {"Geyser", S::Geyser},
+                                                 {"LongStraight", S::LongStraight}});
+}
+constexpr auto EnumValueNames(LinkTypeEnum) {
+    using L = LinkTypeEnum;
+    return std::to_array<Platform::EnumName<L>>({{"Regular", L::Regular}, {"In", L::In}, {"Out", L::Out}});
+}
+constexpr auto EnumValueNames(GameModesEnum) {
+    using G = GameModesEnum;
+    return std::to_array<Platform::EnumName<G>>(
+        {{"Simple", G::Simple}, {"LimitedSteps", G::LimitedSteps}, {"LimitedWater", G::LimitedWater}});
+}
 
 inline bool IsFixedShape(ShapeTypeEnum s) {
     return s == ShapeTypeEnum::StraightFixed || s == ShapeTypeEnum::CornerFixed ||

@@ -129,4 +129,14 @@ void ListLevelConfig::LogMaxMove() const {
     Platform::Debug::LogError(lines);
 }
 
+bool ListLevelConfig::SetRotateLevel(int level, const Platform::Vector3& rotation) {
+    CheckAddRotateConfig();
+    LevelConfig& config = GetLevelConfig(level);
+    if (Platform::Approximately(config.Rotation(), rotation))
+        return false;
+    config.SetRotateConfig(rotation, true);
+    SetDirtyAndSave();
+    return true;
+}
+
 } // namespace Kelvo

@@ -43,6 +43,10 @@ public:
     void GetGridNumber() const;
     void GetTeeGridCount() const;
     void LogMaxMove() const;
+    // Pads every entry's variants (CheckAddRotateConfig), then stores `rotation`, turned on, as the
+    // chosen variant of the level's entry when its configured rotation differs. True when that entry
+    // changed.
+    bool SetRotateLevel(int level, const Platform::Vector3& rotation);
 
     void SetDirtyAndSave() { m_IsDirty = true; }
     bool IsDirty() const { return m_IsDirty; }

@@ -50,7 +50,6 @@ TEST(SheetImport, CellsConvertByFieldType) {
     EXPECT_EQ(One("count", "abc").count, -1) << "unreadable numbers leave the field";
     EXPECT_FLOAT_EQ(One("ratio", "1.25").ratio, 1.25f);
     EXPECT_EQ(SheetImport::ParseRows<Record>({{"text"}, {" as is "}})[0].text, " as is ");
-    EXPECT_EQ(One("shape", "Straight").shape, ShapeTypeEnum::Corner);
 
     // Empty cells of a row that is not blank elsewhere.
     const Record empty =
@@ -58,6 +57,38 @@ TEST(SheetImport, CellsConvertByFieldType) {
     EXPECT_EQ(empty.count, 0);
     EXPECT_EQ(empty.ratio, 0.0f);
     EXPECT_EQ(empty.text, "");
+}
+
+TEST(SheetImport, EnumerationCellsMatchValueNamesWithoutSpacesOrCase) {
+    const struct {
+        std::string cell;
+        ShapeTypeEnum shape;
+    } cases[] = {
+        {"Straight", ShapeTypeEnum::Straight},
+        {"tee", ShapeTypeEnum::Tee},
+        {"CORNER FIXED", ShapeTypeEnum::CornerFixed},
+        {" Long Straight\t", ShapeTypeEnum::LongStraight},
+        {"s t r a i g h t", ShapeTypeEnum::Straight},
+        {"Empty", ShapeTypeEnum::Empty},
+        {"", ShapeTypeEnum::Corner},
+        {"   ", ShapeTypeEnum::Corner}, // left unset
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(One("shape", c.cell).shape, c.shape) << '"' << c.cell << '"';
+
+    // An unknown name is reported with its row, column and title; numbers are not names.
+    for (const std::string cell : {"Pipe", "1", "Straight2"}) {
+        try {
+            SheetImport::ParseRows<Record>({{"count", "Shape (type)"}, {"1", "Tee"}, {"2", cell}});
+            ADD_FAILURE() << cell << " was accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("sheet row 2, column 2 (Shape (type)): '" + cell +
+                                                      "' names none of Empty, Straight",
+                                                  0),
+                      0u)
+                << e.what();
+        }
+    }
 }
 
 TEST(SheetImport, TitlesAreNormalisedAndSeveralFeedOneList) {

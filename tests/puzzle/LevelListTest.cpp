@@ -1,5 +1,7 @@
 #include "LevelDesignTestSupport.h"
 
+#include "platform/engine/Log.h"
+
 #include <stdexcept>
 
 namespace Kelvo {
@@ -135,6 +137,68 @@ TEST_F(LevelList, DesignTimeRotationEditsPadAndOverwriteTheChosenVariant) {
     list.RemoveRotate();
     EXPECT_EQ(list.listLevelConfig[0].listRotateConfig.size(), 2u);
     EXPECT_EQ(list.listLevelConfig[0].listRotateConfig[1].rotation.y, 90.0f);
+}
+
+TEST_F(LevelList, SetRotateLevelStoresTheBoardRotationInTheLevelsEntryOnlyWhenItDiffers) {
+    ListLevelConfig list = MakeList(25);
+    game().levelRotateVer = 2;
+    // Level 22 replays entry 21.
+    EXPECT_TRUE(list.SetRotateLevel(22, {0, 180, 0}));
+    EXPECT_TRUE(list.IsDirty());
+    for (const LevelConfig& entry : list.listLevelConfig)
+        EXPECT_EQ(entry.listRotateConfig.size(), 2u);
+    const auto& variants = list.listLevelConfig[21].listRotateConfig;
+    EXPECT_EQ(variants[1].rotation.y, 180.0f);
+    EXPECT_TRUE(variants[1].isRotate);
+    EXPECT_EQ(variants[0].rotation.y, 0.0f);
+    EXPECT_FALSE(list.SetRotateLevel(22, {0, 180.00001f, 0}));
+}
+
+// The designers' reports, each one log entry at error level.
+TEST_F(LevelList, DesignReportsListWeirdTeeAndCountLines) {
+    const auto design = [](const std::string& name, std::vector<std::pair<ShapeTypeEnum, LinkTypeEnum>> cells,
+                           int steps) {
+        auto d = std::make_shared<LevelScriptableObject>();
+        d->name = name;
+        d->Cols = static_cast<int>(cells.size());
+        d->Rows = 1;
+        d->LevelFeatures.StepsNum = steps;
+        for (std::size_t x = 0; x < cells.size(); ++x) {
+            ScriptableObjStruct cell;
+            cell.Position = {static_cast<float>(x), 0.0f, 0.0f};
+            cell.ShapeType = cells[x].first;
+            cell.LinkType = cells[x].second;
+            d->LevelGrid.push_back(cell);
+        }
+        return Testing::EntryFor(d);
+    };
+    using S = ShapeTypeEnum;
+    using L = LinkTypeEnum;
+    ListLevelConfig list;
+    list.listLevelConfig = {
+        design("Plain", {{S::Straight, L::In}, {S::Empty, L::Regular}, {S::Straight, L::Out}}, 4),
+        design("TwoIn", {{S::Straight, L::In}, {S::Tee, L::In}, {S::Straight, L::Out}}, 0),
+        design("Tees",
+               {{S::Tee, L::In}, {S::TeeFixed, L::Regular}, {S::Corner, L::Out}, {S::Straight, L::Out}}, 12),
+    };
+    std::vector<std::pair<Platform::LogType, std::string>> lines;
+    Platform::Debug::SetSink([](Platform::LogType, const std::string&) {});
+    const int listener = Platform::Debug::AddListener(
+        [&](Platform::LogType type, const std::string& message) { lines.emplace_back(type, message); });
+    list.FindWeirdLevel();
+    list.FindTeeLevel();
+    list.GetGridNumber();
+    list.GetTeeGridCount();
+    list.LogMaxMove();
+    Platform::Debug::RemoveListener(listener);
+    Platform::Debug::ResetSink();
+    const std::vector<std::string> expected = {"TwoIn",        "Tees",      "2 - 3 - ",
+                                               "2 - 3 - 4 - ", "0\n1\n2\n", "4\n0\n12\n"};
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].first, Platform::LogType::Error) << i;
+        EXPECT_EQ(lines[i].second, expected[i]) << i;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Author.h"
 #include "Generate.h"
 #include "ImportStages.h"
+#include "Maintain.h"
 
 #include "framework/Pool.h"
 #include "platform/engine/Log.h"
@@ -56,6 +57,7 @@ struct Options {
 void PrintUsage(std::FILE* to) {
     std::fputs(kUsage, to);
     std::fputs(Tools::kGenerateUsage, to);
+    std::fputs(Tools::kMaintainUsage, to);
     std::fputs(kUsageTail, to);
 }
 
@@ -189,6 +191,10 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string_view(argv[1]) == "generate") {
         Platform::Debug::SetSink([](Platform::LogType, const std::string&) {});
         return Tools::Generate(argc - 2, argv + 2);
+    }
+    if (argc > 1 && Tools::IsMaintenanceCommand(argv[1])) {
+        Platform::Debug::SetSink([](Platform::LogType, const std::string&) {});
+        return Tools::Maintain(argc - 1, argv + 1);
     }
     const auto options = ParseArguments(argc, argv);
     if (!options) {

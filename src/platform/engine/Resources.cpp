@@ -1,12 +1,16 @@
 #include "platform/engine/Resources.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/ImageCodec.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Texture.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string_view>
 
 #ifndef PIPEFLOW_ASSETS_DIR
 #define PIPEFLOW_ASSETS_DIR "assets"
@@ -18,6 +22,9 @@ struct ResourceState {
     std::string root;
     std::unordered_map<std::string, Resources::TemplateFactory> factories;
     std::unordered_map<std::string, Ref<GameObject>> built;
+    std::unordered_map<std::string, Resources::TextureFactory> textureFactories;
+    // Decoded pictures by full path; a failed decode is remembered as null.
+    std::unordered_map<std::string, std::shared_ptr<Texture2D>> decoded;
 };
 ResourceState& State() {
     static ResourceState s = [] {
@@ -27,6 +34,21 @@ ResourceState& State() {
         return st;
     }();
     return s;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool EndsWith(const std::string& text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 } // namespace
 
@@ -92,6 +114,48 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
 
 void Resources::ForgetBuiltTemplates() {
     State().built.clear();
+}
+
+std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(const std::string& path) {
+    if (path.empty())
+        return std::nullopt;
+    const std::filesystem::path root(State().root);
+    return ReadFile(root / (EndsWith(path, ".bytes") ? path : path + ".bytes"));
+}
+
+void Resources::RegisterTexture(const std::string& path, TextureFactory factory) {
+    State().textureFactories[path] = std::move(factory);
+}
+
+std::shared_ptr<Texture2D> Resources::LoadTexture(const std::string& path) {
+    if (path.empty())
+        return nullptr;
+    auto& s = State();
+    if (auto f = s.textureFactories.find(path); f != s.textureFactories.end())
+        return f->second();
+    const std::filesystem::path base = std::filesystem::path(s.root) / path;
+    std::vector<std::filesystem::path> candidates;
+    if (EndsWith(path, ".png") || EndsWith(path, ".jpg") || EndsWith(path, ".jpeg"))
+        candidates.push_back(base);
+    else
+        for (const char* ext : {".png", ".jpg", ".jpeg"})
+            candidates.push_back(base.string() + ext);
+    for (const auto& file : candidates) {
+        const std::string key = file.string();
+        if (auto it = s.decoded.find(key); it != s.decoded.end())
+            return it->second;
+        const auto bytes = ReadFile(file);
+        if (!bytes)
+            continue;
+        auto texture = ImageCodec::Decode(*bytes);
+        if (texture)
+            texture->name = path;
+        else
+            Debug::LogError("Image '" + key + "' does not decode");
+        s.decoded[key] = texture;
+        return texture;
+    }
+    return nullptr;
 }
 
 } // namespace Kelvo::Platform

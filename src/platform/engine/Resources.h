@@ -1,13 +1,17 @@
 #pragma once
 // Resource seam: JSON data under the assets folder, and code-built templates registered by path.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Kelvo::Platform {
 
 class GameObject;
+class Texture2D;
 
 class Resources {
 public:
@@ -26,6 +30,17 @@ public:
     static bool HasTemplate(const std::string& path);
     // Forgets built templates (the engine that held them is gone); factories stay.
     static void ForgetBuiltTemplates();
+
+    // Raw bytes: the file assets/<path>.bytes (or <path> itself when it ends in ".bytes"); nullopt
+    // when there is none. Other kinds of resource at the same path are not raw bytes.
+    static std::optional<std::vector<std::uint8_t>> LoadBytes(const std::string& path);
+
+    // Images: a texture registered under the path, else the picture assets/<path> with ".png",
+    // ".jpg" or ".jpeg" (or that extension given), decoded once and shared. Null when there is none
+    // or it does not decode.
+    using TextureFactory = std::function<std::shared_ptr<Texture2D>()>;
+    static void RegisterTexture(const std::string& path, TextureFactory factory);
+    static std::shared_ptr<Texture2D> LoadTexture(const std::string& path);
 };
 
 } // namespace Kelvo::Platform
