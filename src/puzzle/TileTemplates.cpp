@@ -377,6 +377,19 @@ template <class Grid, class Surface> GameObject* BuildTile(const TileRecipe& til
     ivy->gameObject()->AddComponent<Upright>();
     ivy->SetEnabled(false);
     grid->ivyMesh = ivy;
+
+    // The player's own lock: a pin in the top-right corner, upright like the padlock.
+    Art::MeshBuilder pin;
+    Art::Disc(pin, Vector3(0.3f, kLockHeight + 0.02f, 0.3f), 0.15f, 20, Art::Palette::kPipeOutline,
+              Art::Palette::kPipeOutline);
+    Art::Disc(pin, Vector3(0.3f, kLockHeight + 0.03f, 0.3f), 0.115f, 20, Color{1.0f, 1.0f, 1.0f, 1.0f},
+              Color{0.85f, 0.9f, 1.0f, 1.0f});
+    Art::Disc(pin, Vector3(0.3f, kLockHeight + 0.04f, 0.3f), 0.06f, 16, Art::Palette::kSafeWater,
+              Art::Palette::kSafeWater);
+    MeshRenderer* handLock = AddArt("HandLock", root->transform(), pin, kOrderLock + 1);
+    handLock->gameObject()->AddComponent<Upright>();
+    handLock->gameObject()->SetActive(false); // costs nothing until the player marks the tile
+    grid->handLockMesh = handLock;
     grid->water = AddWater<Surface>(container->transform(), tile.waterMesh(), tile.ends);
     return root;
 }

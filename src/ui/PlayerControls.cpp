@@ -131,6 +131,47 @@ void PlayerControls::FollowBoard() {
             m_Cursor = source->boardId;
 }
 
+bool PlayerControls::ToggleHandLock(BaseGrid* tile) {
+    const Kelvo::Game* game = Pool::Get<Kelvo::Game>();
+    if (!tile || !game || !game->IsInGame() || !tile->CanHandLock())
+        return false;
+    tile->SetHandLock(!tile->isHandLock);
+    return true;
+}
+
+BaseGrid* PlayerControls::TileAt(Vector2 screenPoint) {
+    Engine* engine = Engine::Current();
+    Camera* cam = Camera::main();
+    if (!engine || !cam || engine->ui().IsPointerOverUi(screenPoint))
+        return nullptr;
+    const auto hit = Raycast(engine->world(), cam->ScreenPointToRay(screenPoint));
+    return hit ? hit->collider->GetComponent<BaseGrid>() : nullptr;
+}
+
+void PlayerControls::TrackLongPress() {
+    const auto& touches = Input::touches();
+    if (touches.size() != 1) {
+        m_Held.done = true;
+        return;
+    }
+    const Touch& t = touches.front();
+    if (t.phase == TouchPhase::Began) {
+        m_Held = {t.fingerId, t.position, Time::unscaledTime(), false};
+        return;
+    }
+    if (m_Held.done || t.fingerId != m_Held.fingerId)
+        return;
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled ||
+        glm::distance(t.position, m_Held.at) > kLongPressSlop) {
+        m_Held.done = true;
+        return;
+    }
+    if (Time::unscaledTime() - m_Held.since >= kLongPress) {
+        m_Held.done = true;
+        ToggleHandLock(TileAt(m_Held.at));
+    }
+}
+
 void PlayerControls::Update() {
     FollowBoard();
     for (const Touch& t : Input::touches())
@@ -138,6 +179,9 @@ void PlayerControls::Update() {
             m_CursorVisible = false;
     if (!Input::secondaryPresses().empty())
         m_CursorVisible = false;
+    TrackLongPress();
+    for (const Vector2& p : Input::secondaryPresses())
+        ToggleHandLock(TileAt(p));
     if (keysHeld())
         return;
     // A copy: a key may start things that poll again (never within a frame, but be safe).
@@ -232,6 +276,11 @@ void PlayerControls::HandleInGame(const KeyPress& key) {
     if (IsAny(key.key, {Key::H, Key::PadY})) {
         if (ButtonRewardAds* hint = ui->btnHint(); hint && hint->gameObject()->activeInHierarchy())
             PressIfReachable(hint->btn.Get());
+        return;
+    }
+    if (IsAny(key.key, {Key::L, Key::PadX})) {
+        if (ShowCursor())
+            ToggleHandLock(CursorTile());
         return;
     }
     if (key.key == Key::R)

@@ -35,6 +35,12 @@ public:
     Vector2Int cursorCell() const { return m_Cursor; }
     // The tile under the cursor on the current board, or null.
     BaseGrid* CursorTile() const;
+    // Marks or unmarks a tile as locked by the player (only while playing, only a tile a tap could
+    // turn). No move, no event: the mark is the player's note.
+    static bool ToggleHandLock(BaseGrid* tile);
+    // A press held this long without moving marks the tile under it.
+    static constexpr float kLongPress = 0.5f;
+    static constexpr float kLongPressSlop = 12.0f; // pixels
 
 private:
     static inline int s_Holders = 0;
@@ -46,6 +52,16 @@ private:
     void FollowBoard();
     LevelObject* Board() const;
 
+    void TrackLongPress();
+    static BaseGrid* TileAt(Vector2 screenPoint);
+
+    struct Held {
+        int fingerId = -1;
+        Vector2 at{0.0f};
+        float since = 0.0f;
+        bool done = true;
+    };
+    Held m_Held;
     Ref<GameObject> m_CursorObject;
     Vector2Int m_Cursor{0, 0};
     bool m_CursorVisible = false;

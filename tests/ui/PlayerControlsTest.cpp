@@ -1,6 +1,6 @@
 // Keyboard play in the running game: the cursor shows on the first key, moves over tiles, turns the
 // tile under it exactly as a tap does, and undo, next and a locked tile's shake go the same ways as
-// their taps; a pointer press hides the cursor.
+// their taps; a pointer press hides the cursor. Hand locks from a right click, L and a long press.
 #include "ui/PlayerControls.h"
 #include "framework/EventList.h"
 #include "puzzle/BoardTestScene.h"
@@ -91,6 +91,60 @@ TEST_F(PlayerControlsTest, ALockedTileShakesAndAPointerPressHidesTheCursor) {
     dynamic_cast<NullInputBackend&>(engine.input()).InjectTap({1.0f, 1.0f});
     Step(2);
     EXPECT_FALSE(Controls().cursorVisible());
+}
+
+TEST_F(PlayerControlsTest, AHandLockStopsTapsCostsNoMoveAndGoesWithTheLevel) {
+    Start(RowBoard("Row", 4, {1, 2}));
+    Step(30);
+    auto& input = dynamic_cast<NullInputBackend&>(engine.input());
+    const auto screenOf = [](BaseGrid* t) {
+        const Vector3 p = Camera::main()->WorldToScreenPoint(t->transform()->position());
+        return Vector2(p.x, p.y);
+    };
+    BaseGrid* tile = Tile(1, 0);
+    const float yaw = tile->transform()->eulerAngles().y;
+    input.InjectSecondaryPress(screenOf(tile));
+    Step(2);
+    ASSERT_TRUE(tile->isHandLock);
+    EXPECT_TRUE(tile->handLockMesh->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(tile->ivyMesh->enabled()) << "its own marker, not the padlock";
+
+    Tap(tile);
+    Key(Toward({0, 0}, {1, 0}));
+    Key(Toward({0, 0}, {1, 0}));
+    ASSERT_EQ(Controls().cursorCell(), (Vector2Int{1, 0}));
+    Key(Platform::Key::Space);
+    Step(30);
+    EXPECT_FLOAT_EQ(tile->transform()->eulerAngles().y, yaw);
+    EXPECT_FALSE(tile->isShaking);
+    EXPECT_TRUE(Board().listMoveData.empty());
+    EXPECT_EQ(log->Count(Events::ON_GRID_ROTATE), 0);
+
+    Key(Platform::Key::L); // off again from the keyboard
+    EXPECT_FALSE(tile->isHandLock);
+    Key(Platform::Key::L);
+    EXPECT_TRUE(tile->isHandLock);
+    input.InjectSecondaryPress(screenOf(Board().SourceGrid()));
+    Step(2);
+    EXPECT_FALSE(Board().SourceGrid()->isHandLock) << "only a tile a tap could turn";
+
+    // A long press marks too (the press's own tap has turned the tile first).
+    BaseGrid* other = Tile(2, 0);
+    const Vector2 at = screenOf(other);
+    input.InjectTouches({Touch{0, at, TouchPhase::Began}});
+    for (int i = 0; i < 40; ++i)
+        input.InjectTouches({Touch{0, at, TouchPhase::Stationary}});
+    input.InjectTouches({Touch{0, at, TouchPhase::Ended}});
+    Step(45);
+    EXPECT_TRUE(other->isHandLock);
+    EXPECT_EQ(Board().listMoveData.size(), 1u);
+
+    const int board = Board().GetInstanceID();
+    Key(Platform::Key::R); // restart: a new board, no marks
+    ASSERT_TRUE(StepUntil([&] { return Group().curLevelObj && Board().GetInstanceID() != board; }));
+    Step(30);
+    for (const auto& t : Board().listGrid)
+        EXPECT_FALSE(t->isHandLock);
 }
 
 TEST_F(PlayerControlsTest, HeldKeysAreLeftToTheirHolder) {
