@@ -2,6 +2,10 @@
 #include "app/Autoplay.h"
 #include "app/GameScene.h"
 #include "app/Options.h"
+#include "app/ServicesConfigFile.h"
+#include "framework/Controllers.h"
+#include "framework/Pool.h"
+#include "persistence/JsonFields.h"
 #include "platform/Platform.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/config/Settings.h"
@@ -13,6 +17,8 @@
 #include "puzzle/Game.h"
 #include "puzzle/GameConfig.h"
 #include "puzzle/TileTemplates.h"
+#include "services/ServicesConfigCheck.h"
+#include "services/ServicesController.h"
 #include "ui/SoundTemplates.h"
 
 #include <cstdio>
@@ -21,6 +27,43 @@
 #include <iostream>
 
 using namespace Kelvo;
+
+namespace {
+
+// The tester's --ab: the test of each date exists and has the group. Answers the problem, empty when
+// every one is fine.
+std::string CheckLaunchGroups(const Options& options, const ServicesConfig& services) {
+    for (const auto& [date, group] : options.ab) {
+        const std::string arg = "--ab " + std::to_string(date) + "=" + std::to_string(group);
+        const ABTestConfig* test = FindTestByDate(services, date);
+        if (!test) {
+            std::string dates;
+            for (const auto& t : services.abTestConfigs)
+                dates += (dates.empty() ? "" : ", ") + t.KeyName;
+            return arg + ": no A/B test has the date " + std::to_string(date) +
+                   " (the tests: " + (dates.empty() ? "none" : dates) + ")";
+        }
+        const int groups = static_cast<int>(test->ListEventsAB.size());
+        if (group < 0 || group >= groups)
+            return arg + ": " + test->KeyName + " has the groups 0 to " + std::to_string(groups - 1);
+    }
+    return {};
+}
+
+// The switches the game plays with after start-up and the A/B tests, and the player's stored groups.
+std::string SwitchesJson() {
+    JsonTree out = JsonTree::object();
+    out["Game"] = JsonFields::ToTree(*Pool::Get<Game>());
+    JsonTree groups = JsonTree::object();
+    if (auto* hub = Controllers::Get<ServicesController>())
+        for (const auto& test : hub->config.abTestConfigs)
+            if (hub->ABTest().HasValue(test.KeyName))
+                groups[test.KeyName] = hub->DataNormal().GetInt(test.KeyName, 0);
+    out["abGroups"] = std::move(groups);
+    return out.dump();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -62,13 +105,28 @@ int main(int argc, char** argv) {
             Settings::Override(name, value);
         if (!options.dataDir.empty())
             Application::SetPersistentDataPath(options.dataDir);
+        // A faulty service configuration never runs outside development runs: it would put players
+        // into tests that cannot be applied.
+        ServicesConfig services;
+        const std::vector<std::string> serviceProblems = LoadServicesConfig(services);
+        for (const auto& p : serviceProblems)
+            std::fprintf(stderr, "pipeflow: %s\n", p.c_str());
+        if (!serviceProblems.empty() && !Application::isEditor()) {
+            std::fprintf(stderr, "pipeflow: the service configuration is not sound; the game does not start "
+                                 "(PIPEFLOW_DEV=1 starts it anyway, skipping what is wrong)\n");
+            return 1;
+        }
+        if (const std::string problem = CheckLaunchGroups(options, services); !problem.empty()) {
+            std::fprintf(stderr, "pipeflow: %s\n", problem.c_str());
+            return 2;
+        }
         PlayerPrefs::Open(Application::persistentDataPath());
         // Reminders go to the desktop unless a deployment keeps them in the process ("none").
         if (Settings::GetString("notifications.backend", "desktop") == "desktop")
             Notifications::Set(CreateDesktopNotificationBackend({}));
 
         Engine engine;
-        const bool windowed = !options.headless && !options.autoplay;
+        const bool windowed = !options.headless && !options.autoplay && !options.printSwitches;
         WindowOptions window;
         if (windowed) {
             if (options.windowWidth > 0) {
@@ -95,10 +153,13 @@ int main(int argc, char** argv) {
         auto config = LoadGameConfig(configErrors);
         for (const auto& e : configErrors)
             std::fprintf(stderr, "pipeflow: %s\n", e.c_str());
-        engine.world().LoadScene("Game", [&] { BuildGameScene(options, config); });
+        engine.world().LoadScene("Game", [&] { BuildGameScene(options, config, std::move(services)); });
 
         int status = 0;
-        if (options.autoplay) {
+        if (options.printSwitches) {
+            engine.StepFrames(1); // the start steps run before the first frame
+            std::printf("%s\n", SwitchesJson().c_str());
+        } else if (options.autoplay) {
             const AutoplaySummary s = RunAutoplay(engine, *options.autoplay, options.autoplayMistakes,
                                                   options.autoplayWaste, std::cout);
             status = s.failed > 0 ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include "app/ConfigFiles.h"
 #include "app/TapPlan.h"
+#include "debug/CheatCodeController.h"
 #include "framework/Controllers.h"
 #include "framework/EventController.h"
 #include "framework/ModuleController.h"
@@ -18,7 +19,9 @@
 #include "puzzle/GameController.h"
 #include "puzzle/LevelLoader.h"
 #include "puzzle/LevelObject.h"
+#include "services/ServicesConfigCheck.h"
 #include "services/ServicesController.h"
+#include "services/abtest/ABTestController.h"
 #include "services/ads/AdsController.h"
 #include "services/notification/NotificationController.h"
 #include "ui/GameSettings.h"
@@ -74,7 +77,7 @@ std::shared_ptr<GameConfig> LoadGameConfig(std::vector<std::string>& errors) {
     return config;
 }
 
-void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) {
+void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, ServicesConfig services) {
     auto* cameraGo = GameObject::Create("Main Camera");
     cameraGo->SetTag("MainCamera");
     cameraGo->transform()->SetPosition({0.0f, 20.0f, 0.0f});
@@ -89,20 +92,24 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     auto* container = statics->AddComponent<StaticObjectsContainer>();
     auto* controllers = GameObject::Create("Controllers", statics->transform());
     container->staticControllersParent = controllers->transform();
-    auto* services = GameObject::Create("ServicesController", controllers->transform())
-                         ->AddComponent<ServicesController>();
-    services->config = ServicesConfig{};
-    std::vector<std::string> errors;
-    ConfigFiles::Load("ServicesConfig", services->config, errors);
+    auto* hub = GameObject::Create("ServicesController", controllers->transform())
+                    ->AddComponent<ServicesController>();
+    hub->config = std::move(services);
     auto* data =
         GameObject::Create("DataController", controllers->transform())->AddComponent<DataController>();
     GameSettings::Load(config.get());
     data->SetGameConfig(std::move(config));
 
-    // The bus and the scene's controllers, in dispatch order: the launch options before the game flow
-    // (start steps), the game flow before the interface (listeners).
+    // The bus and the scene's controllers, in dispatch order: the A/B tests, then the launch options
+    // (a tester's --set beats a test's value), before the game flow reads the switches (start steps);
+    // the game flow before the interface (listeners).
     auto* busGo = GameObject::Create("EventController");
     busGo->AddComponent<EventController>();
+    auto* abTests =
+        GameObject::Create("ABTestController", busGo->transform())->AddComponent<ABTestController>();
+    for (const auto& [date, group] : options.ab)
+        if (const ABTestConfig* test = FindTestByDate(hub->config, date))
+            abTests->launchGroups.emplace_back(test->KeyName, group);
     GameObject::Create("LaunchOptions", busGo->transform())->AddComponent<LaunchOptionsController>(options);
     GameObject::Create("GameController", busGo->transform())->AddComponent<GameController>();
     GameObject::Create("UIController", busGo->transform())->AddComponent<UIController>();
@@ -111,6 +118,7 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
     // Last among the start steps: it reads the notification switch the others may set.
     GameObject::Create("NotificationController", busGo->transform())
         ->AddComponent<_KelvoModules::NotificationController>();
+    GameObject::Create("CheatCodeController", busGo->transform())->AddComponent<CheatCodeController>();
 
     // The modules' holder. Made after the bus, so that its log filter (which honours the stored
     // full-logging switch) is the one that stays.
@@ -159,8 +167,6 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config) 
         burst->startSpeed = 4.0f;
         burst->startLifetime = 1.5f;
     }
-    for (const auto& e : errors)
-        Debug::LogError(e);
 }
 
 } // namespace Kelvo

@@ -37,6 +37,10 @@ const char* Options::Usage() {
            "  --tap-plan FILE         keep FILE up to date with where to click to solve the level\n"
            "  --set NAME=VALUE        set a game switch for this run (repeatable)\n"
            "  --setting NAME=VALUE    override a deployment setting (repeatable)\n"
+           "  --ab DATE=GROUP         put the player into group GROUP (0, 1, ...) of the A/B test of DATE\n"
+           "                          (yyyymmdd) before the tests are applied (repeatable)\n"
+           "  --print-switches        print the game's switches and the player's A/B groups as JSON, then "
+           "quit\n"
            "  --window WxH            window size (default 450x800)\n"
            "  --screenshot FILE       save a frame of the window as a BMP file, then quit\n"
            "  --screenshot-frames N   frames drawn before that screenshot (default 120)\n"
@@ -120,6 +124,20 @@ Options ParseOptions(int argc, const char* const* argv, std::string& error) {
         } else if (arg == "--screenshot-frames") {
             if (!intValue(o.screenshotFrames, 1))
                 return o;
+        } else if (arg == "--print-switches") {
+            o.printSwitches = true;
+        } else if (arg == "--ab") {
+            if (!value(v))
+                return o;
+            std::pair<std::string, std::string> kv;
+            int date = 0;
+            int group = 0;
+            if (!SplitAssignment(v, kv) || !ParseInt(kv.first, date) || !ParseInt(kv.second, group)) {
+                error = "--ab expects DATE=GROUP with whole numbers (for example 20210727=2), got '" +
+                        std::string(v) + "'";
+                return o;
+            }
+            o.ab.emplace_back(date, group);
         } else if (arg == "--set" || arg == "--setting") {
             if (!value(v))
                 return o;

@@ -21,7 +21,9 @@ struct Options {
     std::string tapPlan; // keep a file with where to click to solve the level (testers)
     std::vector<std::pair<std::string, std::string>> set;      // --set NAME=VALUE for Game switches
     std::vector<std::pair<std::string, std::string>> settings; // --setting NAME=VALUE
-    int windowWidth = 0;                                       // --window WxH; 0: the default size
+    std::vector<std::pair<int, int>> ab;                       // --ab DATE=GROUP
+    bool printSwitches = false; // print the switches after start-up and the A/B tests, then quit
+    int windowWidth = 0;        // --window WxH; 0: the default size
     int windowHeight = 0;
     std::string screenshot; // save the frame after screenshotFrames frames to this BMP, then quit
     int screenshotFrames = 120;

@@ -446,13 +446,85 @@ void GamePlayGroup::RotateLevel() {
 }
 
 void GamePlayGroup::SetCameraFitLevel() {
+    FitCamera(Game()->levelIntro == LevelIntroType::FadeInCloud);
+}
+
+Rect GamePlayGroup::ViewSafeArea() const {
+    const UIGroup* ui = Pool::Get<UIGroup>();
+    if (ui && ui->screenInGame)
+        return ui->screenInGame->SafeArea();
+    return {0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+namespace {
+// The board's extent across (x) and up (y) the view, in world units along the camera's axes: every
+// tile's whole square, and the move sign's room above when the sign shows.
+struct ViewBox {
+    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+    bool empty = true;
+};
+
+ViewBox BoardViewBox(const LevelObject& board, const Camera& cam, float signRoom) {
+    ViewBox box;
+    const Transform* t = cam.transform();
+    const Vector3 across = t->right();
+    const Vector3 up = t->up();
+    const Vector3 eye = t->position();
+    for (const auto& tile : board.listGrid) {
+        if (!tile || !tile->gameObject()->activeInHierarchy())
+            continue;
+        const Vector3 c = tile->transform()->position();
+        for (const float dx : {-0.5f, 0.5f})
+            for (const float dz : {-0.5f, 0.5f}) {
+                const Vector3 d = c + Vector3(dx, 0.0f, dz) - eye;
+                const float x = glm::dot(d, across);
+                const float y = glm::dot(d, up);
+                if (box.empty) {
+                    box = {x, x, y, y, false};
+                    continue;
+                }
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.bottom = std::min(box.bottom, y);
+                box.top = std::max(box.top, y);
+            }
+    }
+    if (!box.empty && board.sign && board.sign->gameObject()->activeInHierarchy())
+        box.top += signRoom;
+    return box;
+}
+} // namespace
+
+void GamePlayGroup::FitCamera(bool withCloudScale) {
     Camera* cam = mainCamera.Get();
     if (!cam || !curLevelObj)
         return;
+    m_FittedScreen = {Screen::width(), Screen::height()};
     cam->orthographicSize = 5.0f;
     const float w = curLevelObj->GetLevelViewWidth(*cam);
     float size = std::clamp((w + 0.2f) * 5.0f, 4.8f, 30.0f);
-    if (Game()->levelIntro == LevelIntroType::FadeInCloud)
+
+    // On a wide or square screen the width alone lets a tall board run under the buttons: grow the
+    // view until the board's squares fit the safe area less the margin both ways.
+    const float screenH = static_cast<float>(std::max(1, Screen::height()));
+    const UIGroup* ui = Pool::Get<UIGroup>();
+    const float scale = ui && ui->canvasScaler
+                            ? ui->canvasScaler->ScaleFactor(static_cast<float>(Screen::width()), screenH)
+                            : 1.0f;
+    const float margin = kFitMargin * scale;
+    const Rect safe = ViewSafeArea();
+    const ViewBox box = BoardViewBox(*curLevelObj, *cam, kSignRoom);
+    // Across, the width-led size already keeps every square on screen (the look on the phone); the
+    // margin keeps the board off the buttons above and below.
+    const float roomW = std::max(1.0f, safe.width);
+    const float roomH = std::max(1.0f, safe.height - 2.0f * margin);
+    if (!box.empty) {
+        // A view of half height s shows 2s world units over screenH pixels.
+        size = std::max(size, (box.right - box.left) * screenH / (2.0f * roomW));
+        size = std::max(size, (box.top - box.bottom) * screenH / (2.0f * roomH));
+    }
+    const float fitted = size;
+    if (withCloudScale)
         size *= Config()->levelIntroConfig.cameraSizeScale;
     cam->orthographicSize = size;
     for (int moves = 0; moves < 10;) {
@@ -466,6 +538,41 @@ void GamePlayGroup::SetCameraFitLevel() {
         if (std::fabs(centre - 0.5f) <= 0.01f)
             break;
     }
+    if (box.empty)
+        return;
+
+    // Up the view: keep the camera where it stands unless the board (at the fitted size) reaches past
+    // the safe area's top or bottom; then move it just enough.
+    const ViewBox placed = BoardViewBox(*curLevelObj, *cam, kSignRoom);
+    const float worldPerPx = 2.0f * fitted / screenH;
+    const float topLimit = (safe.y + safe.height - margin - 0.5f * screenH) * worldPerPx;
+    const float bottomLimit = (safe.y + margin - 0.5f * screenH) * worldPerPx;
+    float shift = 0.0f; // along the camera's up
+    if (placed.top - placed.bottom > topLimit - bottomLimit)
+        shift = 0.5f * (placed.top + placed.bottom) - 0.5f * (topLimit + bottomLimit);
+    else if (placed.top > topLimit)
+        shift = placed.top - topLimit;
+    else if (placed.bottom < bottomLimit)
+        shift = placed.bottom - bottomLimit;
+    if (shift != 0.0f)
+        cam->transform()->SetPosition(cam->transform()->position() + cam->transform()->up() * shift);
+}
+
+void GamePlayGroup::Update() {
+    if (!curLevelObj || !mainCamera)
+        return;
+    if (m_FittedScreen == Vector2Int(Screen::width(), Screen::height()))
+        return;
+    // The ending's flight owns the camera once the win is shown.
+    const Kelvo::Game* game = Game();
+    if (game->isShowWin && game->isHaveAnimEnding && curLevelObj->GetComponentInChildren<EndingCameraPos>()) {
+        m_FittedScreen = {Screen::width(), Screen::height()};
+        return;
+    }
+    // A resize ends the intro's camera settle; the view is then fitted from the base placement.
+    Tweens::Complete(TweenIntro());
+    SetCameraBasePos();
+    FitCamera(false);
 }
 
 int GamePlayGroup::GetMaxStepsMove() const {

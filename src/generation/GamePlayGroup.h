@@ -73,6 +73,13 @@ public:
     std::vector<BaseGrid*> GetListFixedGrid(LevelObject& solved, int level) const;
     void RotateLevel();
     void SetCameraFitLevel();
+    // The fit itself: the view sized to the board's width as on the phone, grown where needed so
+    // the whole board (and its move sign) stays inside the safe area, clear of the buttons; the cloud
+    // intro's zoom-out on top when asked.
+    void FitCamera(bool withCloudScale);
+    // Where the board may lie on screen (pixels): between the in-game top bar and bottom buttons,
+    // the whole screen without an interface.
+    Rect ViewSafeArea() const;
     int GetMaxStepsMove() const;
     void PlaySolution();
     // Design time: store levelRotation as the level's configured rotation, then turn the board.
@@ -100,10 +107,18 @@ public:
     // Installs the hooks through which tiles and pipe ends reach the level.
     void Awake() override;
     void OnDestroy() override;
+    // Fits the view again when the window changes size.
+    void Update() override;
+
+    // Margin kept between the board and the top bar and bottom buttons, in reference pixels.
+    static constexpr float kFitMargin = 12.0f;
+    // Room above the board for the move sign, in world units.
+    static constexpr float kSignRoom = 1.0f;
 
 private:
     void StartLevelAction();
     bool m_PendingLevelStart = false;
+    Vector2Int m_FittedScreen{0, 0};
 };
 
 } // namespace Kelvo

@@ -39,8 +39,9 @@ public:
             if (tile)
                 boardTop = std::max(boardTop, tile->transform()->position().z + 0.5f);
         const Vector3 eye = camera->transform()->position();
-        // The title strip covers about the top tenth of the view.
-        const float roomTop = eye.z + camera->orthographicSize * 0.78f;
+        // Up to the bottom of the interface's top bar.
+        const Rect safe = gamePlay->ViewSafeArea();
+        const float roomTop = camera->ScreenToWorldPoint({0.0f, safe.y + safe.height, 0.0f}).z;
         const float roomBottom = boardTop + 0.15f;
         const float fullHalf = kSignHalfHeight * m_BaseScale;
         const float half = std::clamp(0.5f * (roomTop - roomBottom), 0.6f * fullHalf, fullHalf);

@@ -45,12 +45,11 @@ std::string Cell(std::size_t i) {
     return "LevelGrid[" + std::to_string(i) + "]";
 }
 
-// The reference screen and the camera fit of the game: size 5 first, then (width in view + 0.2) x 5,
-// at least 4.8. The buttons take the bottom 250 px and the top corners down to 290 px; tile centres
-// keep to 340 px either side of the middle, which leaves a margin to both.
-constexpr double kScreenAspect = 720.0 / 1280.0;
-constexpr double kHalfScreenPx = 640.0;
-constexpr double kTapRoomPx = 340.0;
+// The camera fit of the game (GamePlayGroup::FitCamera) on the reference phone: size 5 first, then
+// (width in view + 0.2) x 5, at least 4.8; grown where the board's squares, the move sign's room
+// above them included, would reach past the safe area less a 12 px margin above and below.
+constexpr double kFitMarginPx = 12.0;
+constexpr double kSignRoom = 1.0;
 
 class Checker {
 public:
@@ -492,19 +491,24 @@ std::string ScreenFitProblem(const LevelScriptableObject& design) {
     }
     if (xMax < 0)
         return "";
-    // Turned, rows run across the screen and columns up it, about the board's own origin.
-    const double viewWidthAtFive = 2.0 * 5.0 * kScreenAspect;
-    const double size =
-        std::clamp((static_cast<double>(zMax - zMin) / viewWidthAtFive + 0.2) * 5.0, 4.8, 30.0);
-    const double origin = design.Cols * 0.5 - 0.75;
-    const double reach = std::max(origin - xMin, xMax - origin) * kHalfScreenPx / size;
-    if (reach <= kTapRoomPx)
+    // Turned, rows run across the screen and columns up it.
+    const double across = zMax - zMin;
+    const double up =
+        xMax - xMin + 1 + (design.LevelFeatures.GameMode == GameModesEnum::LimitedSteps ? kSignRoom : 0.0);
+    const double viewWidthAtFive = 2.0 * 5.0 * kPhoneWidthPx / kPhoneHeightPx;
+    double size = std::clamp((across / viewWidthAtFive + 0.2) * 5.0, 4.8, 30.0);
+    size = std::max(size, (across + 1.0) * kPhoneHeightPx / (2.0 * kPhoneWidthPx));
+    const double room = kPhoneSafeTopPx - kPhoneSafeBottomPx - 2.0 * kFitMarginPx;
+    size = std::max(size, up * kPhoneHeightPx / (2.0 * room));
+    const double tilePx = kPhoneHeightPx / (2.0 * size);
+    if (tilePx >= kMinTilePx)
         return "";
     return "the board stands " + std::to_string(zMax - zMin + 1) + " tiles wide and " +
-           std::to_string(xMax - xMin + 1) + " tall on the phone screen; its end tiles reach " +
-           std::to_string(static_cast<int>(reach)) +
-           " px from the middle, under the in-game buttons (at most " +
-           std::to_string(static_cast<int>(kTapRoomPx)) + ")";
+           std::to_string(xMax - xMin + 1) +
+           " tall on the phone screen; framed whole between the in-game "
+           "buttons its tiles are " +
+           std::to_string(static_cast<int>(tilePx)) + " px, too small to tap (at least " +
+           std::to_string(static_cast<int>(kMinTilePx)) + ")";
 }
 
 Report VerifyLevelAssets() {

@@ -22,10 +22,18 @@ inline constexpr int kMinUsableDesigns = 20;
 
 Report VerifyLevelAssets();
 
-// Whether every tile of the design can be tapped on the reference phone screen (720 x 1280) as the
-// game frames it: turned a quarter turn either way, the camera fitted to the board's width, tile
-// centres clear of the in-game buttons at the top and the bottom. Empty when it fits, else what
-// does not.
+// The reference phone screen and the in-game safe area on it (screen pixels from the bottom): the
+// bottom buttons reach up to kPhoneSafeBottomPx, the top bar down to kPhoneSafeTopPx.
+inline constexpr double kPhoneWidthPx = 720.0;
+inline constexpr double kPhoneHeightPx = 1280.0;
+inline constexpr double kPhoneSafeBottomPx = 194.0;
+inline constexpr double kPhoneSafeTopPx = 1130.0;
+// A tile smaller than this on the phone is too small to tap reliably.
+inline constexpr double kMinTilePx = 64.0;
+
+// Whether the design's tiles are big enough to tap on the reference phone screen as the game frames
+// it: turned a quarter turn either way, the view sized to the board's width and grown until the board
+// (and its move sign) fits between the in-game buttons. Empty when it does, else what does not.
 std::string ScreenFitProblem(const LevelScriptableObject& design);
 
 } // namespace Kelvo::LevelAssetCheck

@@ -155,34 +155,34 @@ void PauseMenu::Select(int index) {
     Paint(settingButtons, m_SettingFaces, settingsShown() ? m_Selected : -1);
 }
 
-void PauseMenu::HandleKey(const KeyPress& key) {
-    switch (key.key) {
-    case Key::Up:
-    case Key::W:
-    case Key::PadUp:
+void PauseMenu::HandleKey(KeyCode key) {
+    switch (key) {
+    case KeyCode::UpArrow:
+    case KeyCode::W:
+    case KeyCode::JoystickUp:
         Select(m_Selected - 1);
         break;
-    case Key::Down:
-    case Key::S:
-    case Key::PadDown:
+    case KeyCode::DownArrow:
+    case KeyCode::S:
+    case KeyCode::JoystickDown:
         Select(m_Selected + 1);
         break;
-    case Key::Space:
-    case Key::Enter:
-    case Key::PadA: {
+    case KeyCode::Space:
+    case KeyCode::Return:
+    case KeyCode::JoystickA: {
         auto& buttons = Current();
         if (m_Selected < static_cast<int>(buttons.size()) && buttons[static_cast<std::size_t>(m_Selected)])
             buttons[static_cast<std::size_t>(m_Selected)]->Press();
         break;
     }
-    case Key::Escape:
-    case Key::PadB:
+    case KeyCode::Escape:
+    case KeyCode::JoystickB:
         if (settingsShown())
             Toggle(Setting::Back);
         else
             Close();
         break;
-    case Key::PadStart:
+    case KeyCode::JoystickStart:
         Close();
         break;
     default:

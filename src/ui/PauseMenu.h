@@ -37,7 +37,7 @@ public:
     void Quit();
     void Toggle(Setting setting);
     // Up and down choose, Enter or Space (A) presses, Esc or B goes back, Start closes.
-    void HandleKey(const KeyPress& key);
+    void HandleKey(KeyCode key);
     // The text of a setting's row, as drawn ("SOUND: ON").
     static std::string Label(Setting setting);
 

@@ -24,25 +24,25 @@ namespace {
 
 constexpr int kCursorOrder = 20;
 
-bool IsAny(Key key, std::initializer_list<Key> keys) {
+bool IsAny(KeyCode key, std::initializer_list<KeyCode> keys) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
 // The screen direction a key moves the cursor, or none.
-std::optional<Vector2> DirectionOf(Key key) {
-    if (IsAny(key, {Key::Up, Key::W, Key::PadUp}))
+std::optional<Vector2> DirectionOf(KeyCode key) {
+    if (IsAny(key, {KeyCode::UpArrow, KeyCode::W, KeyCode::JoystickUp}))
         return Vector2(0.0f, 1.0f);
-    if (IsAny(key, {Key::Down, Key::S, Key::PadDown}))
+    if (IsAny(key, {KeyCode::DownArrow, KeyCode::S, KeyCode::JoystickDown}))
         return Vector2(0.0f, -1.0f);
-    if (IsAny(key, {Key::Left, Key::A, Key::PadLeft}))
+    if (IsAny(key, {KeyCode::LeftArrow, KeyCode::A, KeyCode::JoystickLeft}))
         return Vector2(-1.0f, 0.0f);
-    if (IsAny(key, {Key::Right, Key::D, Key::PadRight}))
+    if (IsAny(key, {KeyCode::RightArrow, KeyCode::D, KeyCode::JoystickRight}))
         return Vector2(1.0f, 0.0f);
     return std::nullopt;
 }
 
-bool IsConfirm(Key key) {
-    return IsAny(key, {Key::Space, Key::Enter, Key::PadA});
+bool IsConfirm(KeyCode key) {
+    return IsAny(key, {KeyCode::Space, KeyCode::Return, KeyCode::JoystickA});
 }
 
 // A press lands on the button only where a finger would reach it: active, taking presses, and the
@@ -179,22 +179,25 @@ void PlayerControls::Update() {
             m_CursorVisible = false;
     if (!Input::secondaryPresses().empty())
         m_CursorVisible = false;
+    // A tool over the game (the testers' panel) has the input while it is open.
+    Engine* engine = Engine::Current();
+    if (keysHeld() || (engine && !engine->interfaceInputEnabled())) {
+        m_Held.done = true;
+        return;
+    }
     TrackLongPress();
     for (const Vector2& p : Input::secondaryPresses())
         ToggleHandLock(TileAt(p));
-    if (keysHeld())
-        return;
-    // A copy: a key may start things that poll again (never within a frame, but be safe).
-    const std::vector<KeyPress> keys = Input::keys();
-    for (const KeyPress& key : keys)
+    const std::vector<KeyCode> keys = Input::keysDown(); // a key may change the scene under us
+    for (KeyCode key : keys)
         Handle(key);
 }
 
-void PlayerControls::Handle(const KeyPress& key) {
+void PlayerControls::Handle(KeyCode key) {
     UIGroup* ui = UI();
     if (!ui)
         return;
-    if (key.key == Key::F11) {
+    if (key == KeyCode::F11) {
         GameSettings::SetFullScreen(!GameSettings::fullScreen());
         return;
     }
@@ -202,10 +205,10 @@ void PlayerControls::Handle(const KeyPress& key) {
         pauseMenu->HandleKey(key);
         return;
     }
-    if (key.key == Key::Escape || key.key == Key::PadStart) {
+    if (key == KeyCode::Escape || key == KeyCode::JoystickStart) {
         // A popup over the board closes the way its close button does; otherwise the menu opens.
         if (PopupRating* popup = ui->popupRating(); popup && popup->gameObject()->activeInHierarchy()) {
-            if (key.key == Key::Escape)
+            if (key == KeyCode::Escape)
                 PressIfReachable(popup->btnClose.Get());
             return;
         }
@@ -219,7 +222,7 @@ void PlayerControls::Handle(const KeyPress& key) {
         break;
     case UIGroup::Screen::LevelWin:
     case UIGroup::Screen::LevelWinCloud:
-        if (IsConfirm(key.key)) {
+        if (IsConfirm(key)) {
             ScreenLevelWin* win = ui->currentScreen() == UIGroup::Screen::LevelWin
                                       ? ui->screenLevelWin.Get()
                                       : ui->screenLevelWinCloud.Get();
@@ -228,7 +231,7 @@ void PlayerControls::Handle(const KeyPress& key) {
         }
         break;
     case UIGroup::Screen::LevelLose:
-        if (IsConfirm(key.key) && ui->screenLevelLose)
+        if (IsConfirm(key) && ui->screenLevelLose)
             PressIfReachable(ui->screenLevelLose->btnRetry.Get());
         break;
     case UIGroup::Screen::None:
@@ -242,18 +245,23 @@ bool PlayerControls::ShowCursor() {
     return was;
 }
 
-void PlayerControls::HandleInGame(const KeyPress& key) {
+void PlayerControls::HandleInGame(KeyCode key) {
     UIGroup* ui = UI();
     ScreenInGame* screen = ui->screenInGame.Get();
     if (!screen)
         return;
-    if (const auto dir = DirectionOf(key.key)) {
+    // In development runs the plain arrows are the testers' level shortcuts; WASD still moves.
+    const bool arrow =
+        IsAny(key, {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow});
+    if (arrow && Application::isEditor())
+        return;
+    if (const auto dir = DirectionOf(key)) {
         // The first key only shows where the cursor is.
         if (ShowCursor())
             MoveCursor(*dir);
         return;
     }
-    if (IsConfirm(key.key)) {
+    if (IsConfirm(key)) {
         if (!ShowCursor())
             return;
         BaseGrid* tile = CursorTile();
@@ -268,22 +276,22 @@ void PlayerControls::HandleInGame(const KeyPress& key) {
         tile->OnMouseDownHandle();
         return;
     }
-    if (IsAny(key.key, {Key::Z, Key::Backspace, Key::PadB})) {
+    if (IsAny(key, {KeyCode::Z, KeyCode::Backspace, KeyCode::JoystickB})) { // Ctrl+Z is Z too
         if (ButtonFillByAds* undo = ui->btnUndo(); undo && undo->gameObject()->activeInHierarchy())
             PressIfReachable(undo->btn.Get());
         return;
     }
-    if (IsAny(key.key, {Key::H, Key::PadY})) {
+    if (IsAny(key, {KeyCode::H, KeyCode::JoystickY})) {
         if (ButtonRewardAds* hint = ui->btnHint(); hint && hint->gameObject()->activeInHierarchy())
             PressIfReachable(hint->btn.Get());
         return;
     }
-    if (IsAny(key.key, {Key::L, Key::PadX})) {
+    if (IsAny(key, {KeyCode::L, KeyCode::JoystickX})) {
         if (ShowCursor())
             ToggleHandLock(CursorTile());
         return;
     }
-    if (key.key == Key::R)
+    if (key == KeyCode::R)
         PressIfReachable(screen->btnRestart.Get());
 }
 

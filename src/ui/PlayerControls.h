@@ -45,8 +45,8 @@ public:
 private:
     static inline int s_Holders = 0;
 
-    void Handle(const KeyPress& key);
-    void HandleInGame(const KeyPress& key);
+    void Handle(KeyCode key);
+    void HandleInGame(KeyCode key);
     void MoveCursor(Vector2 screenDir);
     bool ShowCursor();
     void FollowBoard();

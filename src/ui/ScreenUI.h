@@ -30,6 +30,11 @@ public:
     Ref<Image> fadeIn; // full-screen cover used by the level intros
     Ref<Button> btnLevelWin;
     Ref<Button> btnLevelLose;
+
+    // The screen rect (pixels) between the top bar and the bottom buttons: the part of the view
+    // where the board can be seen whole and tapped. Laid out for the current screen size whether
+    // or not the screen is showing.
+    Rect SafeArea() const;
 };
 
 class ScreenLevelLose final : public ScreenUI {

@@ -6,9 +6,12 @@ game=$1
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-undone=$("$game" --headless --autoplay 12 --autoplay-mistakes 2 --data-dir "$data" 2>/dev/null)
-wasted=$("$game" --headless --level 11 --autoplay 1 --autoplay-waste 100 --data-dir "$data" 2>/dev/null)
-again=$("$game" --headless --autoplay 1 --data-dir "$data" 2>/dev/null)
+# Undo is offered where the hint button is not, and a move limit holds only without free moves: the
+# A/B tests give a new player the hint button and free moves, so these runs switch them off.
+undone=$("$game" --headless --autoplay 12 --autoplay-mistakes 2 --set isHaveHint=false --data-dir "$data" 2>/dev/null)
+wasted=$("$game" --headless --level 11 --autoplay 1 --autoplay-waste 100 --set isFreeMove=false \
+    --data-dir "$data" 2>/dev/null)
+again=$("$game" --headless --autoplay 1 --set isFreeMove=false --data-dir "$data" 2>/dev/null)
 
 python3 - "$undone" "$wasted" "$again" <<'PY' || { echo "$undone"; echo "$wasted"; echo "$again"; exit 1; }
 import json, sys

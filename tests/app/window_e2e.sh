@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # The game in a real window on a virtual X server, played through the window system: clicks turn
 # tiles (the board changes on screen), solving the level brings up the win screen, next starts
-# level 2; level 2 is played with the keyboard only (cursor moves, turns, an undo, Enter on NEXT),
-# and after closing the window a new run continues at level 3.
-# Usage: window_e2e.sh PIPEFLOW [PNG_OUT]   (run under xvfb-run; PNG_OUT keeps the in-game shot)
+# level 2; level 2 is played with the keyboard only (cursor moves, turns, an undo, Enter on NEXT);
+# at the phone size the testers' panel opens with the corner taps and the typed password, its
+# "Set Level" entry starts level 4 and it closes again; after closing the window a new run
+# continues where the window left.
+# Usage: window_e2e.sh PIPEFLOW [PNG_OUT [WxH [PANEL_PNG_OUT]]]   (run under xvfb-run; PNG_OUT keeps
+# the in-game shot, "" for none; WxH is the window size, 450x800 by default; PANEL_PNG_OUT the open
+# panel)
 set -euo pipefail
 exe=$1
 png_out=${2:-}
+size=${3:-450x800}
+panel_png_out=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 shots="python3 $here/window_shots.py"
 work=$(mktemp -d)
@@ -34,8 +40,9 @@ wait_plan() {
     fail "timed out waiting for: $1 (plan: $(cat "$work/plan.json" 2>/dev/null))"
 }
 shot() { xwd -silent -id "$wid" >"$work/$1.xwd"; }
+# The undo button (not the hint that may share its place) stands at the bottom, for the keyboard undo.
 
-"$exe" --data-dir "$work/data" --window 450x800 --tap-plan "$work/plan.json" >"$work/game.log" 2>&1 &
+"$exe" --data-dir "$work/data" --window "$size" --tap-plan "$work/plan.json" --set isHaveHint=false >"$work/game.log" 2>&1 &
 pid=$!
 wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 1 and len(p['taps']) > 0" 60
 wid=$(xdotool search --sync --onlyvisible --name '^Pipeflow$' | head -1)
@@ -100,12 +107,62 @@ wait_plan "p['state'] == 'win' and p['next'] is not None" 60
 key Return
 wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 3" 60
 
+final_level=3
+# The panel's coordinates below are for the phone size.
+if [ "$size" = 450x800 ]; then
+    # The testers' panel. At 450 wide its font is 450 / 27 = 16 pixels and a button 32 high; the list
+    # starts at a tenth of the height. Seven releases in the top-right corner and one in the bottom-left
+    # bring up the password field.
+    sleep 1
+    shot level3
+    for _ in 1 2 3 4 5 6 7; do
+        xdotool mousemove --window "$wid" 440 10 click 1
+        sleep 0.15
+    done
+    xdotool mousemove --window "$wid" 10 790 click 1
+    sleep 0.5
+    shot password
+    $shots changed "$work/level3.xwd" "$work/password.xwd" 0.05 || fail "the corner taps did not open the password field"
+    xdotool mousemove --window "$wid" 225 120 click 1
+    sleep 0.3
+    xdotool type --window "$wid" --delay 40 " WMF807263 "
+    sleep 0.5
+    shot panel
+    $shots changed "$work/password.xwd" "$work/panel.xwd" 0.3 || fail "the password did not unlock the panel"
+    # Search for the entry, so it is the first row; replace the level in its field and press it.
+    xdotool mousemove --window "$wid" 400 36 click 1
+    sleep 0.3
+    xdotool type --window "$wid" --delay 40 "set level"
+    sleep 0.5
+    xdotool mousemove --window "$wid" 185 96 click 1
+    sleep 0.3
+    xdotool key --window "$wid" End BackSpace BackSpace BackSpace
+    xdotool type --window "$wid" --delay 40 "4"
+    sleep 0.3
+    xdotool mousemove --window "$wid" 255 96 click 1
+    wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 4" 60
+    sleep 0.5
+    shot panel4
+    xdotool mousemove --window "$wid" 40 36 click 1 # Close
+    sleep 0.5
+    shot closed
+    $shots changed "$work/panel4.xwd" "$work/closed.xwd" 0.3 || fail "the panel did not close"
+    # The game takes taps again.
+    read -r tx ty < <(plan "'%d %d' % tuple(p['taps'][0])")
+    xdotool mousemove --window "$wid" "$tx" "$ty" click 1
+    sleep 0.5
+    shot level4turned
+    $shots changed "$work/closed.xwd" "$work/level4turned.xwd" 0.002 || fail "a click after closing the panel did not turn a tile"
+    final_level=4
+fi
+
 # Closing the window saves; the next run starts where the player left.
 kill -TERM "$pid"
 wait "$pid" || fail "the game did not end cleanly after closing"
 pid=
 [ -n "$png_out" ] && $shots png "$work/before.xwd" "$png_out"
+[ -n "$panel_png_out" ] && [ -f "$work/panel.xwd" ] && $shots png "$work/panel.xwd" "$panel_png_out"
 "$exe" --headless --autoplay 1 --data-dir "$work/data" >"$work/next.log" 2>/dev/null || true
 next=$(head -1 "$work/next.log")
-echo "$next" | grep -q '"level":3' || fail "the next run did not continue at level 3: $next"
-echo "window test: passed"
+echo "$next" | grep -q "\"level\":$final_level" || fail "the next run did not continue at level $final_level: $next"
+echo "window test: passed at $size"

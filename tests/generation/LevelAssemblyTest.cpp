@@ -2,8 +2,12 @@
 // and the board's orientation.
 #include "framework/EventList.h"
 #include "puzzle/BoardTestScene.h"
+#include "puzzle/LevelAssetCheck.h"
+#include "ui/ScreenUI.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 using namespace Kelvo;
 using namespace Kelvo::Testing;
@@ -40,7 +44,7 @@ TEST_F(LevelAssemblyTest, CameraSizeFollowsTheBoardsShareOfTheViewTimesTheCloudS
     const struct {
         float span;
         float size;
-    } cases[] = {{0.5f, 4.8f}, {1.2f, 7.0f}, {6.0f, 30.0f}};
+    } cases[] = {{0.5f, 4.8f}, {1.2f, 7.0f}, {6.0f, 0.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.span);
         // Off the camera's centre line, so the fit has to move the camera.
@@ -48,11 +52,141 @@ TEST_F(LevelAssemblyTest, CameraSizeFollowsTheBoardsShareOfTheViewTimesTheCloudS
         right->transform()->SetPosition({3.0f + c.span * viewWidthAtFive, 0.0f, 0.0f});
         game().levelIntro = LevelIntroType::None;
         Group().SetCameraFitLevel();
-        EXPECT_NEAR(cam.orthographicSize, c.size, 1e-4f);
+        float size = c.size;
+        if (c.size == 0.0f) {
+            // Past the width-led cap of 30 the board would leave the view: it grows until the end
+            // tiles' squares just fit.
+            size = cam.orthographicSize;
+            EXPECT_GT(size, 30.0f);
+            EXPECT_NEAR(2.0f * size * cam.aspect(), c.span * viewWidthAtFive + 1.0f, 1e-3f);
+        }
+        EXPECT_NEAR(cam.orthographicSize, size, 1e-4f);
         EXPECT_NEAR(Board().GetCenterPos(cam), 0.5f, 1e-4f);
         game().levelIntro = LevelIntroType::FadeInCloud;
         Group().SetCameraFitLevel();
-        EXPECT_NEAR(cam.orthographicSize, c.size * cloud, 1e-4f);
+        EXPECT_NEAR(cam.orthographicSize, size * cloud, 1e-3f);
+    }
+}
+
+// A shipped design with its stored solution, as a test board.
+TestBoard ShippedBoard(const std::filesystem::path& designFile) {
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        LevelLoader::Errors errors;
+        auto design = LevelLoader::ParseLevelDesign(text.str(), file.string(), errors);
+        EXPECT_TRUE(design) << file;
+        return design.value_or(LevelScriptableObject{});
+    };
+    const LevelScriptableObject design = read(designFile);
+    const LevelScriptableObject solution =
+        read(designFile.parent_path().parent_path() / "levelsolutions" / designFile.filename());
+    const auto turns = [](const Vector3& rotation) {
+        return ((static_cast<int>(std::lround(rotation.y / 90.0f)) % 4) + 4) % 4;
+    };
+    TestBoard board{design.name,
+                    design.Cols,
+                    design.Rows,
+                    {},
+                    design.LevelFeatures.GameMode,
+                    design.LevelFeatures.StepsNum};
+    for (const ScriptableObjStruct& cell : design.LevelGrid) {
+        if (cell.IsEmpty())
+            continue;
+        int solved = turns(cell.Rotation);
+        for (const ScriptableObjStruct& s : solution.LevelGrid)
+            if (s.BoardId() == cell.BoardId())
+                solved = turns(s.Rotation);
+        board.cells.push_back({cell.BoardId().x, cell.BoardId().y, cell.ShapeType, turns(cell.Rotation),
+                               solved, cell.LinkType});
+    }
+    return board;
+}
+
+// The shipped design that spans the most cells (then has the most tiles).
+TestBoard LargestShippedBoard() {
+    std::filesystem::path best;
+    std::pair<int, int> bestKey{-1, -1};
+    for (const auto& entry : std::filesystem::directory_iterator(PIPEFLOW_SOURCE_DIR "/assets/levels")) {
+        const TestBoard b = ShippedBoard(entry.path());
+        int x0 = 1 << 20, x1 = -1, y0 = 1 << 20, y1 = -1;
+        for (const TestCell& c : b.cells) {
+            x0 = std::min(x0, c.x);
+            x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y);
+            y1 = std::max(y1, c.y);
+        }
+        const std::pair<int, int> key{(x1 - x0 + 1) * (y1 - y0 + 1), static_cast<int>(b.cells.size())};
+        if (key > bestKey) {
+            bestKey = key;
+            best = entry.path();
+        }
+    }
+    return ShippedBoard(best);
+}
+
+TEST_F(LevelAssemblyTest, TheLargestShippedBoardStaysInsideTheSafeAreaOnAnyWindowAndOnResize) {
+    const TestBoard board = LargestShippedBoard();
+    const Vector2Int sizes[] = {{450, 800}, {800, 800}, {1280, 720}};
+    const auto everyTileInside = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const Camera& cam = *Group().mainCamera;
+        const Rect safe = UI().screenInGame->SafeArea();
+        ASSERT_GT(safe.height, 0.0f);
+        for (const auto& tile : Board().listGrid) {
+            const Vector3 c = tile->transform()->position();
+            const Vector3 lo = cam.WorldToScreenPoint(c - Vector3(0.5f, 0.0f, 0.5f));
+            const Vector3 hi = cam.WorldToScreenPoint(c + Vector3(0.5f, 0.0f, 0.5f));
+            EXPECT_GE(std::min(lo.x, hi.x), safe.x) << tile->boardId.x << "," << tile->boardId.y;
+            EXPECT_LE(std::max(lo.x, hi.x), safe.x + safe.width) << tile->boardId.x << "," << tile->boardId.y;
+            EXPECT_GE(std::min(lo.y, hi.y), safe.y) << tile->boardId.x << "," << tile->boardId.y;
+            EXPECT_LE(std::max(lo.y, hi.y), safe.y + safe.height)
+                << tile->boardId.x << "," << tile->boardId.y;
+        }
+    };
+    struct ScreenBack {
+        int w = Screen::width(), h = Screen::height();
+        ~ScreenBack() { Screen::SetSize(w, h); }
+    } screenBack;
+    Screen::SetSize(sizes[0].x, sizes[0].y);
+    Start(board);
+    {
+        // The designers' check frames boards with the same safe area on the reference phone.
+        Screen::SetSize(720, 1280);
+        const Rect phone = UI().screenInGame->SafeArea();
+        EXPECT_FLOAT_EQ(phone.y, LevelAssetCheck::kPhoneSafeBottomPx);
+        EXPECT_FLOAT_EQ(phone.y + phone.height, LevelAssetCheck::kPhoneSafeTopPx);
+        Screen::SetSize(sizes[0].x, sizes[0].y);
+    }
+    for (const Vector2Int start : sizes) {
+        SCOPED_TRACE(testing::Message() << board.name << " built at " << start.x << "x" << start.y);
+        Screen::SetSize(start.x, start.y);
+        if (start != sizes[0]) {
+            Group().StartLevel();
+            Step();
+        }
+        everyTileInside("built");
+        if (start == sizes[0]) {
+            // The phone keeps its width-led framing.
+            Camera& cam = *Group().mainCamera;
+            const float size = cam.orthographicSize;
+            cam.orthographicSize = 5.0f;
+            const float w = Board().GetLevelViewWidth(cam);
+            cam.orthographicSize = size;
+            EXPECT_NEAR(size, std::clamp((w + 0.2f) * 5.0f, 4.8f, 30.0f), 1e-3f);
+        }
+        for (const Vector2Int to : sizes) {
+            if (to == start)
+                continue;
+            Screen::SetSize(to.x, to.y);
+            Step();
+            everyTileInside("after a resize");
+        }
+        Screen::SetSize(start.x, start.y);
+        Step();
+        if (HasFailure())
+            return;
     }
 }
 

@@ -134,7 +134,9 @@ protected:
         m_Root = pattern;
         Resources::SetRoot(m_Root.string());
         m_LogHandle = Debug::AddListener([this](LogType type, const std::string& message) {
-            if (type == LogType::Error || type == LogType::Exception)
+            // These scenes have no A/B tests: the game runs on a new Game's values, which is what
+            // they test.
+            if ((type == LogType::Error || type == LogType::Exception) && message != "No AB Test")
                 errors.push_back(message);
         });
         TileTemplates::RegisterAll();
@@ -182,7 +184,8 @@ protected:
             // the save and before the screens change.
             GameObject* bus = GameObject::Find("EventController");
             GameObject* go = GameObject::Create("EventLog", bus->transform());
-            go->transform()->SetSiblingIndex(2);
+            go->transform()->SetSiblingIndex(
+                GameObject::Find("GameController")->transform()->GetSiblingIndex() + 1);
             log = go->AddComponent<EventLog>();
         });
         engine.Step(kDt);

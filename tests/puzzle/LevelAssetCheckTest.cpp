@@ -329,5 +329,39 @@ TEST_F(BrokenAssets, AuthoringReproducesTheShippedSet) {
     EXPECT_EQ(count, static_cast<int>(std::distance(fs::directory_iterator(out + "/levels"), {})) * 2);
 }
 
+// The game frames a tall board whole between the buttons, so only tiles too small to tap are refused.
+TEST(ScreenFit, TallBoardsFitBetweenTheButtonsAndOnlyTinyTilesAreRefused) {
+    const struct {
+        int cols, rows;
+        GameModesEnum mode;
+        bool fits;
+    } cases[] = {
+        {9, 9, GameModesEnum::Simple, true},
+        {13, 4, GameModesEnum::LimitedSteps, true}, // 13 up the phone screen
+        {14, 4, GameModesEnum::LimitedSteps, false},
+        {4, 11, GameModesEnum::Simple, true}, // 11 across
+        {4, 12, GameModesEnum::Simple, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cols << "x" << c.rows);
+        LevelScriptableObject design;
+        design.Cols = c.cols;
+        design.Rows = c.rows;
+        design.LevelFeatures.GameMode = c.mode;
+        for (int x = 0; x < c.cols; ++x)
+            for (int z = 0; z < c.rows; ++z) {
+                ScriptableObjStruct cell;
+                cell.Position = {static_cast<float>(x), 0.0f, static_cast<float>(z)};
+                cell.ShapeType = ShapeTypeEnum::Straight;
+                design.LevelGrid.push_back(cell);
+            }
+        const std::string problem = LevelAssetCheck::ScreenFitProblem(design);
+        EXPECT_EQ(problem.empty(), c.fits) << problem;
+        if (!c.fits) {
+            EXPECT_NE(problem.find("too small to tap"), std::string::npos) << problem;
+        }
+    }
+}
+
 } // namespace
 } // namespace Kelvo

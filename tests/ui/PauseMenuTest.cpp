@@ -16,7 +16,7 @@ namespace {
 
 class PauseMenuTest : public BoardScene {
 protected:
-    void Key(Platform::Key key) {
+    void Key(KeyCode key) {
         dynamic_cast<NullInputBackend&>(engine.input()).InjectKey(key);
         Step(2);
     }
@@ -32,22 +32,22 @@ protected:
 TEST_F(PauseMenuTest, EscOpensTheMenuOverTheBoardAndQuitWritesTheRecord) {
     Start(RowBoard("Row", 3, {1}));
     Step(30);
-    Key(Platform::Key::Escape);
+    Key(KeyCode::Escape);
     ASSERT_TRUE(Menu().isOpen());
     EXPECT_FALSE(engine.quitRequested()) << "Esc no longer quits at once";
     // The keys work the menu, not the board.
-    Key(Platform::Key::Right);
+    Key(KeyCode::D);
     EXPECT_FALSE(engine.world().FindObjectOfType<PlayerControls>()->cursorVisible());
 
-    Key(Platform::Key::Escape);
+    Key(KeyCode::Escape);
     EXPECT_FALSE(Menu().isOpen()) << "Esc again resumes";
-    Key(Platform::Key::Escape);
+    Key(KeyCode::Escape);
 
     Player().isVibrateOn = true; // changed in memory only
     ASSERT_FALSE(Stored()->isVibrateOn);
-    Key(Platform::Key::Up); // from Resume round to Quit
+    Key(KeyCode::W); // from Resume round to Quit
     EXPECT_EQ(Menu().selected(), static_cast<int>(PauseMenu::Item::Quit));
-    Key(Platform::Key::Enter);
+    Key(KeyCode::Return);
     EXPECT_TRUE(engine.quitRequested());
     EXPECT_TRUE(Stored()->isVibrateOn);
 }
@@ -56,35 +56,35 @@ TEST_F(PauseMenuTest, EverySettingIsStoredWhenItChanges) {
     Start(RowBoard("Row", 3, {1}));
     Step(30);
     const float fullIntro = Pool::Get<GameConfig>()->levelIntroConfig.fadeInTime;
-    Key(Platform::Key::Escape);
-    Key(Platform::Key::Down);
-    Key(Platform::Key::Enter);
+    Key(KeyCode::Escape);
+    Key(KeyCode::S);
+    Key(KeyCode::Return);
     ASSERT_TRUE(Menu().settingsShown());
 
-    Key(Platform::Key::Enter); // sound
+    Key(KeyCode::Return); // sound
     EXPECT_TRUE(Stored()->isSoundOn);
-    Key(Platform::Key::Down);
-    Key(Platform::Key::Enter); // vibration
+    Key(KeyCode::S);
+    Key(KeyCode::Return); // vibration
     EXPECT_TRUE(Stored()->isVibrateOn);
-    Key(Platform::Key::Down);
-    Key(Platform::Key::Enter); // full screen
+    Key(KeyCode::S);
+    Key(KeyCode::Return); // full screen
     EXPECT_TRUE(Screen::fullScreen());
-    Key(Platform::Key::F11);
+    Key(KeyCode::F11);
     EXPECT_FALSE(Screen::fullScreen()) << "F11 turns it back";
-    Key(Platform::Key::F11);
+    Key(KeyCode::F11);
     EXPECT_EQ(PlayerPrefs::GetInt(GameSettings::kFullScreenKey), 1);
 
     BaseGrid* source = Board().SourceGrid();
     ASSERT_TRUE(Child(source, "SourcePlate")->activeSelf());
-    Key(Platform::Key::Down);
-    Key(Platform::Key::Enter); // colour-blind palette, on the board at once
+    Key(KeyCode::S);
+    Key(KeyCode::Return); // colour-blind palette, on the board at once
     EXPECT_EQ(PlayerPrefs::GetInt(GameSettings::kColorBlindKey), 1);
     EXPECT_FALSE(Child(source, "SourcePlate")->activeSelf());
     EXPECT_TRUE(Child(source, "SafeSourcePlate")->activeSelf());
     EXPECT_EQ(Group().waterMat->GetColor("_Color"), Art::Palette::kSafeWater);
 
-    Key(Platform::Key::Down);
-    Key(Platform::Key::Enter); // reduced motion
+    Key(KeyCode::S);
+    Key(KeyCode::Return); // reduced motion
     EXPECT_EQ(PlayerPrefs::GetInt(GameSettings::kReducedMotionKey), 1);
     EXPECT_FLOAT_EQ(Pool::Get<GameConfig>()->levelIntroConfig.fadeInTime,
                     fullIntro * GameSettings::kReducedIntroScale);

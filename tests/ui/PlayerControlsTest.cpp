@@ -14,18 +14,19 @@ namespace {
 
 class PlayerControlsTest : public BoardScene {
 protected:
-    void Key(Platform::Key key, int frames = 2) {
+    void Key(KeyCode key, int frames = 2) {
         dynamic_cast<NullInputBackend&>(engine.input()).InjectKey(key);
         Step(frames);
     }
-    // The arrow that leads from one tile to its neighbour as the board is shown (the fit may turn it).
-    Platform::Key Toward(Vector2Int from, Vector2Int to) {
+    // The key that leads from one tile to its neighbour as the board is shown (the fit may turn it).
+    // WASD: in the development runs these tests make, the arrows are the testers' shortcuts.
+    KeyCode Toward(Vector2Int from, Vector2Int to) {
         const Vector3 a = Camera::main()->WorldToScreenPoint(Tile(from.x, from.y)->transform()->position());
         const Vector3 b = Camera::main()->WorldToScreenPoint(Tile(to.x, to.y)->transform()->position());
         const float dx = b.x - a.x, dy = b.y - a.y;
         if (std::abs(dx) > std::abs(dy))
-            return dx > 0 ? Platform::Key::Right : Platform::Key::Left;
-        return dy > 0 ? Platform::Key::Up : Platform::Key::Down;
+            return dx > 0 ? KeyCode::D : KeyCode::A;
+        return dy > 0 ? KeyCode::W : KeyCode::S;
     }
     PlayerControls& Controls() { return *engine.world().FindObjectOfType<PlayerControls>(); }
     void Settle() {
@@ -42,7 +43,7 @@ TEST_F(PlayerControlsTest, KeysMoveTurnUndoAndPressNextLikeTaps) {
     Start(RowBoard("Row", 4, {1, 2}));
     Step(30);
     EXPECT_FALSE(Controls().cursorVisible());
-    const Platform::Key along = Toward({0, 0}, {1, 0});
+    const KeyCode along = Toward({0, 0}, {1, 0});
     Key(along);
     EXPECT_TRUE(Controls().cursorVisible());
     EXPECT_EQ(Controls().cursorCell(), (Vector2Int{0, 0})) << "the first key only shows the cursor";
@@ -50,7 +51,7 @@ TEST_F(PlayerControlsTest, KeysMoveTurnUndoAndPressNextLikeTaps) {
     EXPECT_EQ(Controls().cursorCell(), (Vector2Int{1, 0}));
 
     const float before = Tile(1, 0)->transform()->eulerAngles().y;
-    Key(Platform::Key::Enter);
+    Key(KeyCode::Return);
     EXPECT_TRUE(Tile(1, 0)->isRotating);
     Settle();
     EXPECT_NEAR(std::fmod(Tile(1, 0)->transform()->eulerAngles().y - before + 360.0f, 360.0f), 90.0f, 0.5f);
@@ -58,21 +59,21 @@ TEST_F(PlayerControlsTest, KeysMoveTurnUndoAndPressNextLikeTaps) {
     EXPECT_EQ(log->Count(Events::ON_GRID_ROTATE), 1);
 
     const int undos = game().undoCount;
-    Key(Platform::Key::Z);
+    Key(KeyCode::Z);
     Settle();
     EXPECT_EQ(Board().listMoveData.size(), 0u);
     EXPECT_EQ(game().undoCount, undos - 1);
 
     // Solve it with keys only: (1, 0) once more, then (2, 0).
-    Key(Platform::Key::Space);
+    Key(KeyCode::Space);
     Settle();
     Key(along);
     EXPECT_EQ(Controls().cursorCell(), (Vector2Int{2, 0}));
-    Key(Platform::Key::Space);
+    Key(KeyCode::Space);
     ASSERT_TRUE(StepUntil([&] { return log->Count(Events::LEVEL_WIN) > 0; }));
     EXPECT_EQ(UI().currentScreen(), UIGroup::Screen::LevelWin);
     StepSeconds(1.0f);
-    Key(Platform::Key::Enter);
+    Key(KeyCode::Return);
     ASSERT_TRUE(StepUntil([&] { return log->Count(Events::NEW_GAME) > 1; }));
 }
 
@@ -83,7 +84,7 @@ TEST_F(PlayerControlsTest, ALockedTileShakesAndAPointerPressHidesTheCursor) {
     Key(Toward({0, 0}, {1, 0}));
     ASSERT_EQ(Controls().cursorCell(), (Vector2Int{1, 0}));
     Tile(1, 0)->SetLock(true);
-    Key(Platform::Key::Enter);
+    Key(KeyCode::Return);
     EXPECT_TRUE(Tile(1, 0)->isShaking);
     EXPECT_FALSE(Tile(1, 0)->isRotating);
     EXPECT_TRUE(Board().listMoveData.empty());
@@ -113,16 +114,16 @@ TEST_F(PlayerControlsTest, AHandLockStopsTapsCostsNoMoveAndGoesWithTheLevel) {
     Key(Toward({0, 0}, {1, 0}));
     Key(Toward({0, 0}, {1, 0}));
     ASSERT_EQ(Controls().cursorCell(), (Vector2Int{1, 0}));
-    Key(Platform::Key::Space);
+    Key(KeyCode::Space);
     Step(30);
     EXPECT_FLOAT_EQ(tile->transform()->eulerAngles().y, yaw);
     EXPECT_FALSE(tile->isShaking);
     EXPECT_TRUE(Board().listMoveData.empty());
     EXPECT_EQ(log->Count(Events::ON_GRID_ROTATE), 0);
 
-    Key(Platform::Key::L); // off again from the keyboard
+    Key(KeyCode::L); // off again from the keyboard
     EXPECT_FALSE(tile->isHandLock);
-    Key(Platform::Key::L);
+    Key(KeyCode::L);
     EXPECT_TRUE(tile->isHandLock);
     input.InjectSecondaryPress(screenOf(Board().SourceGrid()));
     Step(2);
@@ -140,7 +141,7 @@ TEST_F(PlayerControlsTest, AHandLockStopsTapsCostsNoMoveAndGoesWithTheLevel) {
     EXPECT_EQ(Board().listMoveData.size(), 1u);
 
     const int board = Board().GetInstanceID();
-    Key(Platform::Key::R); // restart: a new board, no marks
+    Key(KeyCode::R); // restart: a new board, no marks
     ASSERT_TRUE(StepUntil([&] { return Group().curLevelObj && Board().GetInstanceID() != board; }));
     Step(30);
     for (const auto& t : Board().listGrid)
@@ -151,10 +152,10 @@ TEST_F(PlayerControlsTest, HeldKeysAreLeftToTheirHolder) {
     Start(RowBoard("Row", 3, {1}));
     Step(30);
     PlayerControls::HoldKeys(true);
-    Key(Platform::Key::Right);
+    Key(KeyCode::D);
     EXPECT_FALSE(Controls().cursorVisible());
     PlayerControls::HoldKeys(false);
-    Key(Platform::Key::Right);
+    Key(KeyCode::D);
     EXPECT_TRUE(Controls().cursorVisible());
 }
 

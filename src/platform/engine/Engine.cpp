@@ -3,6 +3,7 @@
 #include "platform/engine/Canvas.h"
 
 #include "platform/engine/Audio.h"
+#include "platform/engine/Gui.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Render.h"
@@ -24,11 +25,13 @@ Engine* g_Current = nullptr;
 Engine::Engine(EngineOptions options)
     : m_Tweens(std::make_unique<TweenManager>()), m_Renderer(std::make_unique<NullRenderBackend>()),
       m_Input(std::make_unique<NullInputBackend>()), m_Audio(std::make_unique<NullAudioBackend>()),
-      m_Ui(std::make_unique<CanvasUiLayer>()), m_Previous(g_Current) {
+      m_Ui(std::make_unique<CanvasUiLayer>()), m_Gui(std::make_unique<NullGuiBackend>()),
+      m_Previous(g_Current) {
     g_Current = this;
     Time::Reset();
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Input::s_Touches.clear();
+    Input::s_Keys = {};
 }
 
 Engine::~Engine() {
@@ -39,6 +42,8 @@ Engine::~Engine() {
     m_Tweens->Clear();
     Resources::ForgetBuiltTemplates();
     Input::s_Touches.clear();
+    Input::s_Keys = {};
+    m_Gui.reset();
     g_Current = m_Previous;
 }
 
@@ -64,6 +69,9 @@ void Engine::SetAudio(std::unique_ptr<IAudioBackend> a) {
 void Engine::SetUi(std::unique_ptr<IUiLayer> u) {
     m_Ui = std::move(u);
 }
+void Engine::SetGui(std::unique_ptr<IGuiBackend> g) {
+    m_Gui = std::move(g);
+}
 
 int Engine::AddPhaseHook(Phase phase, std::function<void()> fn) {
     const int h = m_NextHook++;
@@ -87,8 +95,11 @@ void Engine::ProcessInput() {
     Http::Pump();
     Notifications::Pump();
     m_Input->Poll(Input::s_Touches);
-    m_Input->PollButtons(Input::s_Keys, Input::s_Secondary);
+    m_Input->PollKeys(Input::s_Keys);
+    m_Input->PollSecondary(Input::s_Secondary);
     RunHooks(Phase::Input);
+    if (!m_InterfaceInput)
+        return;
     for (std::size_t i = 0; i < Input::s_Touches.size(); ++i) {
         const Touch touch = Input::s_Touches[i];
         if (touch.phase != TouchPhase::Began)
@@ -148,7 +159,11 @@ void Engine::Step(float dt) {
     RunHooks(Phase::AfterRoutines);
     m_World.RunLateUpdate();
     RunHooks(Phase::AfterLateUpdate);
+    m_Gui->BeginFrame();
+    m_World.RunGui();
+    m_Gui->EndFrame();
     m_Renderer->Render(m_World);
+    m_Gui->Draw();
     m_World.FlushDestroyed();
     RunHooks(Phase::EndOfFrame);
 }

@@ -13,6 +13,7 @@ class IRenderBackend;
 class IInputBackend;
 class IAudioBackend;
 class IUiLayer;
+class IGuiBackend;
 class TweenManager;
 
 struct EngineOptions {
@@ -36,7 +37,7 @@ public:
     TweenManager& tweens() { return *m_Tweens; }
 
     // One frame of dt real seconds: input, fixed steps, update, routines, tweens, late update,
-    // render, then deferred destruction.
+    // immediate-mode drawing, render, then deferred destruction.
     void Step(float dt);
     // Steps with a fixed dt until the predicate holds or maxFrames have run. Returns whether it held.
     bool StepUntil(const std::function<bool()>& predicate, int maxFrames, float dt = 1.0f / 60.0f);
@@ -58,10 +59,17 @@ public:
     IInputBackend& input() { return *m_Input; }
     IAudioBackend& audio() { return *m_Audio; }
     IUiLayer& ui() { return *m_Ui; }
+    IGuiBackend& gui() { return *m_Gui; }
     void SetRenderer(std::unique_ptr<IRenderBackend> r);
     void SetInput(std::unique_ptr<IInputBackend> i);
     void SetAudio(std::unique_ptr<IAudioBackend> a);
     void SetUi(std::unique_ptr<IUiLayer> u);
+    void SetGui(std::unique_ptr<IGuiBackend> g);
+
+    // Off while a tool drawn over the game (the testers' panel) takes every press: presses then
+    // reach neither the interface nor the world's colliders. The touch list itself stays readable.
+    bool interfaceInputEnabled() const { return m_InterfaceInput; }
+    void SetInterfaceInputEnabled(bool enabled) { m_InterfaceInput = enabled; }
 
     // Systems that tick in a frame phase (tweens register here).
     enum class Phase { Input, AfterRoutines, AfterLateUpdate, EndOfFrame };
@@ -79,6 +87,7 @@ private:
     std::unique_ptr<IInputBackend> m_Input;
     std::unique_ptr<IAudioBackend> m_Audio;
     std::unique_ptr<IUiLayer> m_Ui;
+    std::unique_ptr<IGuiBackend> m_Gui;
     struct Hook {
         int handle;
         Phase phase;
@@ -89,6 +98,7 @@ private:
     double m_FixedAccumulator = 0.0;
     int m_TargetFrameRate = -1;
     bool m_Paused = false;
+    bool m_InterfaceInput = true;
     bool m_QuitRequested = false;
     bool m_QuitNotified = false;
     Engine* m_Previous = nullptr;

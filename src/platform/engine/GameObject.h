@@ -57,6 +57,8 @@ public:
     virtual void OnApplicationQuit() {}
     // A press on this object's collider (reported by the input layer).
     virtual void OnMouseDown() {}
+    // Immediate-mode drawing over the game, once per frame after the late update (see Gui.h).
+    virtual void OnGUI() {}
 
 private:
     friend class GameObject;

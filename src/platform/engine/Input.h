@@ -1,10 +1,12 @@
 #pragma once
-// Input seam: mouse and touch as one touch list, plus this frame's key and gamepad button presses
-// and secondary (right-button) presses. Back ends fill them once per frame; the engine only hands
-// them on, the game decides what a key does.
+// Input seam: mouse and touch as one touch list, plus the keyboard and gamepad buttons (keys held,
+// keys pressed this frame in order, typed text), the mouse wheel and secondary (right-button)
+// presses. Back ends fill it once per frame; the engine only hands it on, the game decides what a
+// key does.
 #include "platform/engine/Math.h"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace Kelvo::Platform {
@@ -17,40 +19,55 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-// Keys and gamepad buttons the game can bind; everything else arrives as nothing.
-enum class Key {
-    Up,
-    Down,
-    Left,
-    Right,
+enum class KeyCode {
+    None,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    LeftControl,
+    RightControl,
+    LeftShift,
+    RightShift,
+    Return,
+    Backspace,
+    Delete,
+    Escape,
+    Tab,
+    Home,
+    End,
+    Space,
+    F1,
     W,
     A,
     S,
     D,
-    Space,
-    Enter,
-    Escape,
-    Backspace,
     Z,
     H,
     R,
     L,
     F11,
-    PadUp,
-    PadDown,
-    PadLeft,
-    PadRight,
-    PadA,
-    PadB,
-    PadX,
-    PadY,
-    PadStart,
+    // Gamepad buttons (a stick pushed past its threshold counts as the d-pad).
+    JoystickUp,
+    JoystickDown,
+    JoystickLeft,
+    JoystickRight,
+    JoystickA,
+    JoystickB,
+    JoystickX,
+    JoystickY,
+    JoystickStart,
+    Count
 };
 
-struct KeyPress {
-    Key key = Key::Space;
-    bool ctrl = false;
-    bool operator==(const KeyPress&) const = default;
+// One frame of keyboard: every key down at some point of the frame (a key pressed and released
+// between two frames still counts as held for one frame), the keys that went down, the text typed
+// (UTF-8) and the wheel's turn (positive: away from the player).
+struct KeyFrame {
+    std::vector<KeyCode> held;
+    std::vector<KeyCode> pressed;
+    std::string text;
+    float wheel = 0.0f;
 };
 
 class IInputBackend {
@@ -58,11 +75,10 @@ public:
     virtual ~IInputBackend() = default;
     // Replaces touches with this frame's touch list.
     virtual void Poll(std::vector<Touch>& touches) = 0;
-    // Replaces keys and secondary presses (screen pixels, y up) with this frame's ones.
-    virtual void PollButtons(std::vector<KeyPress>& keys, std::vector<Vector2>& secondaryPresses) {
-        keys.clear();
-        secondaryPresses.clear();
-    }
+    // Replaces keys with this frame's keyboard; a back end without a keyboard leaves it empty.
+    virtual void PollKeys(KeyFrame& keys) { keys = {}; }
+    // Replaces the secondary presses (screen pixels, y up) with this frame's ones.
+    virtual void PollSecondary(std::vector<Vector2>& presses) { presses.clear(); }
 };
 
 // Replays injected touches: a tap is one frame Began, the next frame Ended.
@@ -70,16 +86,21 @@ class NullInputBackend final : public IInputBackend {
 public:
     void InjectTap(Vector2 screenPoint);
     void InjectTouches(std::vector<Touch> frame) { m_Frames.push_back(std::move(frame)); }
-    // Delivered with the next poll.
-    void InjectKey(Key key, bool ctrl = false) { m_Keys.push_back({key, ctrl}); }
-    void InjectSecondaryPress(Vector2 screenPoint) { m_Secondary.push_back(screenPoint); }
     void Poll(std::vector<Touch>& touches) override;
-    void PollButtons(std::vector<KeyPress>& keys, std::vector<Vector2>& secondaryPresses) override;
-    bool idle() const { return m_Frames.empty() && m_Keys.empty() && m_Secondary.empty(); }
+    bool idle() const { return m_Frames.empty() && m_KeyFrames.empty() && m_Secondary.empty(); }
+
+    // A key pressed in the next frame and released after it.
+    void InjectKey(KeyCode key, std::vector<KeyCode> alsoHeld = {});
+    // Text typed in the next frame.
+    void InjectText(std::string text);
+    void PollKeys(KeyFrame& keys) override;
+    // A right-button press delivered with the next poll.
+    void InjectSecondaryPress(Vector2 screenPoint) { m_Secondary.push_back(screenPoint); }
+    void PollSecondary(std::vector<Vector2>& presses) override;
 
 private:
     std::deque<std::vector<Touch>> m_Frames;
-    std::vector<KeyPress> m_Keys;
+    std::deque<KeyFrame> m_KeyFrames;
     std::vector<Vector2> m_Secondary;
 };
 
@@ -90,15 +111,21 @@ public:
     static const std::vector<Touch>& touches() { return s_Touches; }
     static bool multiTouchEnabled() { return s_MultiTouch; }
     static void SetMultiTouchEnabled(bool on) { s_MultiTouch = on; }
-    // Keys and gamepad buttons pressed since the last frame, in order (auto-repeat included).
-    static const std::vector<KeyPress>& keys() { return s_Keys; }
+
+    // Keyboard of this frame.
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static const std::string& inputString() { return s_Keys.text; }
+    static float mouseWheel() { return s_Keys.wheel; }
+    // The keys that went down this frame, in order (auto-repeat of held keys included).
+    static const std::vector<KeyCode>& keysDown() { return s_Keys.pressed; }
     // Right-button presses since the last frame.
     static const std::vector<Vector2>& secondaryPresses() { return s_Secondary; }
 
 private:
     friend class Engine;
     static inline std::vector<Touch> s_Touches;
-    static inline std::vector<KeyPress> s_Keys;
+    static inline KeyFrame s_Keys;
     static inline std::vector<Vector2> s_Secondary;
     static inline bool s_MultiTouch = false;
 };

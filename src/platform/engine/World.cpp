@@ -443,6 +443,9 @@ void World::RunUpdate() {
 void World::RunLateUpdate() {
     ForEachBehaviour([](Component* c) { c->LateUpdate(); });
 }
+void World::RunGui() {
+    ForEachBehaviour([](Component* c) { c->OnGUI(); });
+}
 
 void World::RunPause(bool paused) {
     ++m_IterDepth;

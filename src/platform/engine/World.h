@@ -51,6 +51,7 @@ public:
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
+    void RunGui();
     void RunPause(bool paused);
     void RunFocus(bool focused);
     void RunQuit();

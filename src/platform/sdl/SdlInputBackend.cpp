@@ -63,10 +63,8 @@ void SdlInputBackend::CancelAll() {
         p.canceled = true;
 }
 
-void SdlInputBackend::PollButtons(std::vector<KeyPress>& keys, std::vector<Vector2>& secondaryPresses) {
-    keys = std::move(m_Keys);
-    secondaryPresses = std::move(m_Secondary);
-    m_Keys.clear();
+void SdlInputBackend::PollSecondary(std::vector<Vector2>& presses) {
+    presses = std::move(m_Secondary);
     m_Secondary.clear();
 }
 
@@ -93,6 +91,25 @@ void SdlInputBackend::Poll(std::vector<Touch>& touches) {
         touches.push_back(Touch{p.fingerId, at, phase});
     }
     std::erase_if(m_Pointers, [](const Pointer& p) { return p.finished; });
+}
+
+void SdlInputBackend::KeyDown(KeyCode key) {
+    if (std::find(m_Held.begin(), m_Held.end(), key) == m_Held.end())
+        m_Held.push_back(key);
+    m_Keys.pressed.push_back(key);
+}
+
+void SdlInputBackend::KeyUp(KeyCode key) {
+    std::erase(m_Held, key);
+}
+
+void SdlInputBackend::PollKeys(KeyFrame& keys) {
+    keys = std::move(m_Keys);
+    m_Keys = {};
+    keys.held = m_Held;
+    for (KeyCode k : keys.pressed)
+        if (std::find(keys.held.begin(), keys.held.end(), k) == keys.held.end())
+            keys.held.push_back(k);
 }
 
 } // namespace Kelvo::Platform

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace Kelvo::Platform {
@@ -31,13 +32,19 @@ public:
     // A press that began and ended between two polls is still one frame Began, then Ended.
     void Poll(std::vector<Touch>& touches) override;
 
-    void KeyDown(KeyPress key) { m_Keys.push_back(key); }
+    // Keyboard from the window's events; a key pressed and released between two polls is held for
+    // one frame.
+    void KeyDown(KeyCode key);
+    void KeyUp(KeyCode key);
+    void TextTyped(const std::string& utf8) { m_Keys.text += utf8; }
+    void Wheel(float steps) { m_Keys.wheel += steps; }
+    // Focus loss: every key is let go.
+    void ReleaseKeys() { m_Held.clear(); }
+    void PollKeys(KeyFrame& keys) override;
     void SecondaryPress(Vector2 screenPoint) { m_Secondary.push_back(screenPoint); }
-    void PollButtons(std::vector<KeyPress>& keys, std::vector<Vector2>& secondaryPresses) override;
+    void PollSecondary(std::vector<Vector2>& presses) override;
 
 private:
-    std::vector<KeyPress> m_Keys;
-    std::vector<Vector2> m_Secondary;
     struct Pointer {
         std::int64_t key = 0;
         int fingerId = 0;
@@ -52,6 +59,9 @@ private:
     Pointer* Live(std::int64_t key);
     int FreeFingerId() const;
     std::vector<Pointer> m_Pointers;
+    std::vector<KeyCode> m_Held;
+    KeyFrame m_Keys; // this frame so far: pressed keys, text and wheel
+    std::vector<Vector2> m_Secondary;
 };
 
 } // namespace Kelvo::Platform

@@ -5,6 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Render.h"
 #include "platform/sdl/GlRenderBackend.h"
+#include "platform/sdl/ImGuiBackend.h"
 #include "platform/sdl/SdlInputBackend.h"
 
 #include <SDL.h>
@@ -53,70 +54,106 @@ double CpuSeconds() {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-std::optional<Key> KeyOf(SDL_Keycode sym) {
+KeyCode KeyOf(SDL_Keycode sym) {
     switch (sym) {
-    case SDLK_UP:
-        return Key::Up;
-    case SDLK_DOWN:
-        return Key::Down;
     case SDLK_LEFT:
-        return Key::Left;
+        return KeyCode::LeftArrow;
     case SDLK_RIGHT:
-        return Key::Right;
-    case SDLK_w:
-        return Key::W;
-    case SDLK_a:
-        return Key::A;
-    case SDLK_s:
-        return Key::S;
-    case SDLK_d:
-        return Key::D;
-    case SDLK_SPACE:
-        return Key::Space;
+        return KeyCode::RightArrow;
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_LCTRL:
+        return KeyCode::LeftControl;
+    case SDLK_RCTRL:
+        return KeyCode::RightControl;
+    case SDLK_LSHIFT:
+        return KeyCode::LeftShift;
+    case SDLK_RSHIFT:
+        return KeyCode::RightShift;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return Key::Enter;
-    case SDLK_ESCAPE:
-        return Key::Escape;
+        return KeyCode::Return;
     case SDLK_BACKSPACE:
-        return Key::Backspace;
+        return KeyCode::Backspace;
+    case SDLK_DELETE:
+        return KeyCode::Delete;
+    case SDLK_ESCAPE:
+        return KeyCode::Escape;
+    case SDLK_TAB:
+        return KeyCode::Tab;
+    case SDLK_HOME:
+        return KeyCode::Home;
+    case SDLK_END:
+        return KeyCode::End;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_F1:
+        return KeyCode::F1;
+    case SDLK_w:
+        return KeyCode::W;
+    case SDLK_a:
+        return KeyCode::A;
+    case SDLK_s:
+        return KeyCode::S;
+    case SDLK_d:
+        return KeyCode::D;
     case SDLK_z:
-        return Key::Z;
+        return KeyCode::Z;
     case SDLK_h:
-        return Key::H;
+        return KeyCode::H;
     case SDLK_r:
-        return Key::R;
+        return KeyCode::R;
     case SDLK_l:
-        return Key::L;
+        return KeyCode::L;
     case SDLK_F11:
-        return Key::F11;
+        return KeyCode::F11;
     default:
-        return std::nullopt;
+        return KeyCode::None;
     }
 }
 
-std::optional<Key> PadKeyOf(Uint8 button) {
+bool Repeats(KeyCode key) {
+    switch (key) {
+    case KeyCode::LeftArrow:
+    case KeyCode::RightArrow:
+    case KeyCode::UpArrow:
+    case KeyCode::DownArrow:
+    case KeyCode::W:
+    case KeyCode::A:
+    case KeyCode::S:
+    case KeyCode::D:
+    case KeyCode::Backspace:
+    case KeyCode::Delete:
+        return true;
+    default:
+        return false;
+    }
+}
+
+KeyCode PadKeyOf(Uint8 button) {
     switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return Key::PadUp;
+        return KeyCode::JoystickUp;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return Key::PadDown;
+        return KeyCode::JoystickDown;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return Key::PadLeft;
+        return KeyCode::JoystickLeft;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return Key::PadRight;
+        return KeyCode::JoystickRight;
     case SDL_CONTROLLER_BUTTON_A:
-        return Key::PadA;
+        return KeyCode::JoystickA;
     case SDL_CONTROLLER_BUTTON_B:
-        return Key::PadB;
+        return KeyCode::JoystickB;
     case SDL_CONTROLLER_BUTTON_X:
-        return Key::PadX;
+        return KeyCode::JoystickX;
     case SDL_CONTROLLER_BUTTON_Y:
-        return Key::PadY;
+        return KeyCode::JoystickY;
     case SDL_CONTROLLER_BUTTON_START:
-        return Key::PadStart;
+        return KeyCode::JoystickStart;
     default:
-        return std::nullopt;
+        return KeyCode::None;
     }
 }
 
@@ -287,6 +324,7 @@ bool SetUpWindow(Engine& engine, const WindowOptions& options, std::string& erro
     }
     engine.SetRenderer(std::move(renderer));
     engine.SetInput(std::make_unique<SdlInputBackend>());
+    engine.SetGui(std::make_unique<ImGuiGuiBackend>(window));
     g_Window = std::move(window);
     return true;
 }
@@ -312,9 +350,12 @@ struct Loop {
             SDL_GameControllerClose(pad);
     }
 
-    void Press(Key key, bool ctrl = false) {
-        if (auto* in = input())
-            in->KeyDown({key, ctrl});
+    // A stick push: down and up at once, one frame held.
+    void Tap(KeyCode key) {
+        if (auto* in = input()) {
+            in->KeyDown(key);
+            in->KeyUp(key);
+        }
     }
 
     void Stick(SDL_JoystickID id, int axis, Sint16 value) {
@@ -324,9 +365,9 @@ struct Loop {
                                                : (std::abs(value) < kStickRelease ? 0 : side);
         if (now != 0 && now != side) {
             if (axis == SDL_CONTROLLER_AXIS_LEFTX)
-                Press(now > 0 ? Key::PadRight : Key::PadLeft);
+                Tap(now > 0 ? KeyCode::JoystickRight : KeyCode::JoystickLeft);
             else
-                Press(now > 0 ? Key::PadDown : Key::PadUp); // SDL's y axis points down
+                Tap(now > 0 ? KeyCode::JoystickDown : KeyCode::JoystickUp); // SDL's y axis points down
         }
         side = now;
     }
@@ -359,8 +400,10 @@ struct Loop {
                 engine.NotifyPause(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                if (auto* in = input())
+                if (auto* in = input()) {
                     in->CancelAll();
+                    in->ReleaseKeys();
+                }
                 engine.NotifyFocus(false);
                 engine.NotifyPause(true);
                 break;
@@ -388,14 +431,26 @@ struct Loop {
             if (e.key.keysym.sym == SDLK_F12) {
                 if (!e.key.repeat)
                     screenshotRequested = true;
-            } else if (const auto key = KeyOf(e.key.keysym.sym)) {
-                // Turning and menu keys do not repeat; moving the cursor does.
-                const bool moves = *key == Key::Up || *key == Key::Down || *key == Key::Left ||
-                                   *key == Key::Right || *key == Key::W || *key == Key::A || *key == Key::S ||
-                                   *key == Key::D || *key == Key::Backspace;
-                if (!e.key.repeat || moves)
-                    Press(*key, (e.key.keysym.mod & KMOD_CTRL) != 0);
+            } else if (const KeyCode key = KeyOf(e.key.keysym.sym); key != KeyCode::None) {
+                // Held arrows (and WASD, Backspace) repeat; a held turn or menu key does not.
+                if (!e.key.repeat || Repeats(key))
+                    if (auto* in = input())
+                        in->KeyDown(key);
             }
+            break;
+        case SDL_KEYUP:
+            if (const KeyCode key = KeyOf(e.key.keysym.sym); key != KeyCode::None)
+                if (auto* in = input())
+                    in->KeyUp(key);
+            break;
+        case SDL_TEXTINPUT:
+            if (auto* in = input())
+                in->TextTyped(e.text.text);
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                if (auto* in = input())
+                    in->Wheel(static_cast<float>(e.wheel.y));
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
@@ -415,8 +470,14 @@ struct Loop {
             }
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (const auto key = PadKeyOf(e.cbutton.button))
-                Press(*key);
+            if (const KeyCode key = PadKeyOf(e.cbutton.button); key != KeyCode::None)
+                if (auto* in = input())
+                    in->KeyDown(key);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (const KeyCode key = PadKeyOf(e.cbutton.button); key != KeyCode::None)
+                if (auto* in = input())
+                    in->KeyUp(key);
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)

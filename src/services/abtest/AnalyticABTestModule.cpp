@@ -22,15 +22,12 @@ bool IsBlank(const std::string& s) {
 }
 } // namespace
 
-bool AnalyticABTestModule::Validate(const ABTestConfig& config) const {
-    bool valid = true;
-    const auto fail = [&](const std::string& message) {
-        Debug::LogError("AB " + message);
-        valid = false;
-    };
+AnalyticABTestModule::Problems AnalyticABTestModule::Check(const ABTestConfig& config, bool isDuplicateKey) {
+    Problems problems;
+    const auto fail = [&](const std::string& message) { problems.errors.push_back("AB " + message); };
     if (IsBlank(config.KeyName))
         fail("Key name is empty");
-    else if (m_Configs.contains(config.KeyName))
+    else if (isDuplicateKey)
         fail("Duplicate key name");
     std::set<std::string> names;
     for (const auto& name : config.ListEventsAB) {
@@ -41,18 +38,27 @@ bool AnalyticABTestModule::Validate(const ABTestConfig& config) const {
     }
     if (config.ListEventsAB.size() != config.ListRandomRatio.size()) {
         fail("Event array and ratio array are not same size:" + config.KeyName);
-        return valid;
+        return problems;
     }
     long long sum = 0;
     for (std::size_t i = 0; i < config.ListRandomRatio.size(); ++i) {
         if (config.ListRandomRatio[i] == 0)
-            Debug::LogWarning("AB ratio = 0: " + config.KeyName + "," + config.ListEventsAB[i] +
-                              " (warning)");
+            problems.warnings.push_back("AB ratio = 0: " + config.KeyName + "," + config.ListEventsAB[i] +
+                                        " (warning)");
         sum += config.ListRandomRatio[i];
     }
     if (sum == 0)
         fail("Sum ratio = 0:" + config.KeyName);
-    return valid;
+    return problems;
+}
+
+bool AnalyticABTestModule::Validate(const ABTestConfig& config) const {
+    const Problems problems = Check(config, m_Configs.contains(config.KeyName));
+    for (const auto& e : problems.errors)
+        Debug::LogError(e);
+    for (const auto& w : problems.warnings)
+        Debug::LogWarning(w);
+    return problems.errors.empty();
 }
 
 void AnalyticABTestModule::SetUpTest(const ABTestConfig& config, int versionCode, bool isNewInstall,

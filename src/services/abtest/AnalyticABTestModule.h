@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Kelvo {
 
@@ -37,6 +38,14 @@ public:
 
     // Index of the weighted choice; uniform over itemLength when the weights give none.
     static int GetRandomIndexByRatioList(const std::vector<int>& ratios, int itemLength);
+
+    // What is wrong with a test, as the log lines say it ("AB " and the message): errors make it
+    // invalid, warnings do not. `isDuplicateKey`: a test with the same key name came first.
+    struct Problems {
+        std::vector<std::string> errors;
+        std::vector<std::string> warnings;
+    };
+    static Problems Check(const ABTestConfig& config, bool isDuplicateKey);
 
 private:
     bool Validate(const ABTestConfig& config) const;

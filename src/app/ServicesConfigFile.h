@@ -1,0 +1,15 @@
+#pragma once
+// The hub's configuration as shipped: assets/config/ServicesConfig.json, with the deployment
+// settings that override its ids applied, checked before anything starts.
+#include "services/ServicesConfig.h"
+
+#include <string>
+#include <vector>
+
+namespace Kelvo {
+
+// Fills `out` (left as it was when the file cannot be read) and answers its problems, each as
+// "<file>: <field>: <problem>"; empty when the configuration is sound.
+std::vector<std::string> LoadServicesConfig(ServicesConfig& out);
+
+} // namespace Kelvo
