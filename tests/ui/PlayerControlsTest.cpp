@@ -148,6 +148,25 @@ TEST_F(PlayerControlsTest, AHandLockStopsTapsCostsNoMoveAndGoesWithTheLevel) {
         EXPECT_FALSE(t->isHandLock);
 }
 
+TEST_F(PlayerControlsTest, GamepadButtonsDoWhatTheirKeysDo) {
+    Start(RowBoard("Row", 3, {1}));
+    Step(30);
+    const KeyCode key = Toward({0, 0}, {1, 0});
+    const KeyCode pad = key == KeyCode::D   ? KeyCode::JoystickRight
+                        : key == KeyCode::A ? KeyCode::JoystickLeft
+                        : key == KeyCode::W ? KeyCode::JoystickUp
+                                            : KeyCode::JoystickDown;
+    Key(pad);
+    Key(pad);
+    ASSERT_EQ(Controls().cursorCell(), (Vector2Int{1, 0}));
+    Key(KeyCode::JoystickX);
+    EXPECT_TRUE(Tile(1, 0)->isHandLock);
+    Key(KeyCode::JoystickX);
+    Key(KeyCode::JoystickA);
+    ASSERT_TRUE(StepUntil([&] { return log->Count(Events::LEVEL_WIN) > 0; }));
+    EXPECT_EQ(Board().listMoveData.size(), 1u);
+}
+
 TEST_F(PlayerControlsTest, HeldKeysAreLeftToTheirHolder) {
     Start(RowBoard("Row", 3, {1}));
     Step(30);
