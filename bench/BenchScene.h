@@ -9,6 +9,7 @@
 #include "framework/ModuleController.h"
 #include "framework/Pool.h"
 #include "platform/Platform.h"
+#include "platform/config/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "presentation/CameraHelper.h"
 #include "presentation/SceneTemplates.h"
@@ -34,6 +35,8 @@ inline void BeginGame() {
     ResetGameStatics();
     Debug::SetSink([](LogType, const std::string&) {});
     PlayerPrefs::SetStore(SettingsStore::InMemory());
+    // Measurements leave nothing in the player's data folder.
+    Settings::Override("analytics.file.enabled", "0");
 }
 
 // Loads the game scene into the running engine.

@@ -12,6 +12,7 @@
 #include "platform/notify/Notifications.h"
 #include "platform/reflect/FieldText.h"
 #include "platform/sdl/Window.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "presentation/SceneTemplates.h"
 #include "puzzle/Game.h"
@@ -120,13 +121,24 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pipeflow: %s\n", problem.c_str());
             return 2;
         }
+        const bool windowed = !options.headless && !options.autoplay && !options.printSwitches;
+        // Two games on one folder would each save their own copy of the record over the other's.
+        if (const std::string& folder = Application::persistentDataPath(); !folder.empty()) {
+            std::string lockError;
+            if (!DataFolderLock::Acquire(folder, lockError)) {
+                std::fprintf(stderr, "pipeflow: %s\n", lockError.c_str());
+                if (windowed)
+                    ShowErrorBox("Pipeflow", "Pipeflow cannot start: " + lockError + ".");
+                return 3;
+            }
+        }
         PlayerPrefs::Open(Application::persistentDataPath());
-        // Reminders go to the desktop unless a deployment keeps them in the process ("none").
+        // Reminders go to the desktop unless the setting keeps them in the process ("recording": test
+        // runs on a developer's desktop leave the player's reminders alone).
         if (Settings::GetString("notifications.backend", "desktop") == "desktop")
             Notifications::Set(CreateDesktopNotificationBackend({}));
 
         Engine engine;
-        const bool windowed = !options.headless && !options.autoplay && !options.printSwitches;
         WindowOptions window;
         if (windowed) {
             if (options.windowWidth > 0) {

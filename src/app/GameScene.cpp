@@ -13,6 +13,7 @@
 #include "persistence/PlayerSecret.h"
 #include "platform/config/Settings.h"
 #include "platform/reflect/FieldText.h"
+#include "presentation/CloudsParticles.h"
 #include "presentation/ConfettiGroup.h"
 #include "puzzle/Game.h"
 #include "puzzle/GameConfig.h"
@@ -24,6 +25,7 @@
 #include "services/abtest/ABTestController.h"
 #include "services/ads/AdsController.h"
 #include "services/notification/NotificationController.h"
+#include "services/sdk/DesktopSdks.h"
 #include "ui/GameSettings.h"
 #include "ui/InterfaceBuilder.h"
 #include "ui/PauseMenu.h"
@@ -54,8 +56,12 @@ public:
             if (!error.empty())
                 Debug::LogError("--set " + name + "=" + value + ": " + error);
         }
-        if (m_Options.level)
-            PlayerData()->level = *m_Options.level;
+        if (m_Options.level) {
+            if (auto* data = Controllers::Get<DataController>())
+                data->SetLevelByHand(*m_Options.level);
+            else
+                PlayerData()->level = *m_Options.level;
+        }
     }
 
 private:
@@ -86,6 +92,8 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, 
     camera->orthographicSize = 5.0f;
     camera->nearClipPlane = 0.3f;
     camera->farClipPlane = 100.0f;
+    // Tiles dropping in or rising read as moving up or down the view from above.
+    camera->heightLean = 0.3f;
 
     // Controllers that outlive a scene: the service hub and the player data.
     auto* statics = GameObject::Create("StaticObjects");
@@ -95,6 +103,8 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, 
     auto* hub = GameObject::Create("ServicesController", controllers->transform())
                     ->AddComponent<ServicesController>();
     hub->config = std::move(services);
+    hub->SetSdks(std::make_unique<DesktopTovelaSdk>(),
+                 std::make_unique<DesktopNimbraSdk>(AnalyticsFileOptions::FromSettings()));
     auto* data =
         GameObject::Create("DataController", controllers->transform())->AddComponent<DataController>();
     GameSettings::Load(config.get());
@@ -148,6 +158,24 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, 
     controls->pauseMenu = BuildPauseMenu(*ui);
     if (!options.tapPlan.empty())
         GameObject::Create("TapPlan")->AddComponent<TapPlanWriter>()->path = options.tapPlan;
+
+    // Clouds drift across the whole view, just in front of the camera.
+    auto* cloudsGo = GameObject::Create("Clouds", cameraGo->transform());
+    cloudsGo->transform()->SetLocalPosition({-3.0f, 0.0f, 3.0f});
+    auto* cloudPs = cloudsGo->AddComponent<ParticleSystem>();
+    cloudPs->emissionRate = 70.0f;
+    cloudPs->looping = true;
+    cloudPs->startLifetime = 2.6f;
+    cloudPs->startSize = 4.5f;
+    cloudPs->sizeJitter = 0.35f;
+    cloudPs->startColor = {1.0f, 1.0f, 1.0f, 0.92f};
+    cloudPs->direction = {1.0f, 0.0f, 0.0f};
+    cloudPs->spread = 0.25f;
+    cloudPs->gravity = Vector3(0.0f);
+    cloudPs->shapeBox = {14.0f, 13.0f, 0.3f};
+    cloudPs->maxParticles = 400;
+    cloudPs->emissionEnabled = false;
+    cloudsGo->AddComponent<CloudsParticles>()->ps = cloudPs;
 
     auto* confettiGo = GameObject::Create("Confetti", cameraGo->transform());
     confettiGo->AddComponent<ConfettiGroup>();

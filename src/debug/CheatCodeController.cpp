@@ -60,6 +60,21 @@ void CheatCodeController::BehaviourStart() {
     }
     m_CheatCode = panel;
     RegisterEntries(*panel);
+    DebugDropdowns::SetSink(this);
+}
+
+void CheatCodeController::OnDestroy() {
+    DebugDropdowns::SetSink(nullptr);
+}
+
+void CheatCodeController::AddDropdown(const DebugDropdown& dropdown) {
+    CheatCode* panel = m_CheatCode.Get();
+    if (!panel)
+        return;
+    const std::string text = dropdown.text;
+    panel->AddCheatCodeButtonWithDropdown(
+        text, [text](CheatCodeParam& p) { DebugDropdowns::Pick(text, p.dropdownParam.value); },
+        dropdown.options, dropdown.value);
 }
 
 void CheatCodeController::NewGameAtLevel(int level) {

@@ -1,8 +1,10 @@
 #pragma once
 // The game's entries in the testers' panel: level jumps, forced wins and losses, the solver, hint and
 // intro versions, data resets, and the live fields of the game switches and the generation settings
-// (added each time the panel opens). In development runs it also reads the desktop shortcuts. It
+// (added each time the panel opens), and the drop-downs other controllers register through
+// DebugDropdowns. In development runs it also reads the desktop shortcuts. It
 // talks to the panel only through CheatCode's interface and to the game through the registries.
+#include "debug/DebugDropdowns.h"
 #include "framework/BaseBehaviour.h"
 #include "framework/Interfaces.h"
 #include "framework/modules/CheatCode.h"
@@ -16,7 +18,8 @@ class CheatCodeController : public _BaseBehaviour,
                             public IEventListener,
                             public IEventAwake,
                             public IEventStart,
-                            public IEventUpdate {
+                            public IEventUpdate,
+                            public IDebugDropdownSink {
 public:
     void LocateController() override;
     void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
@@ -35,6 +38,11 @@ public:
     _KelvoModules::CheatCode* cheatCode() const { return m_CheatCode.Get(); }
 
     void OnGUI() override;
+    void OnDestroy() override;
+
+    // Drop-downs other controllers register (the A/B tests' "AB Test Config" and "AB Test Version"):
+    // a tester's pick goes back through DebugDropdowns::Pick.
+    void AddDropdown(const DebugDropdown& dropdown) override;
 
 private:
     void RegisterEntries(_KelvoModules::CheatCode& panel);

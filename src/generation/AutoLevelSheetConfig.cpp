@@ -1,5 +1,8 @@
 #include "generation/AutoLevelSheetConfig.h"
 
+#include "framework/modules/GoogleSheetToCSV.h"
+#include "generation/SheetImport.h"
+
 #include "platform/engine/Log.h"
 #include "puzzle/ListLevelConfig.h"
 
@@ -57,6 +60,18 @@ const LevelConfig* AutoLevelSheetConfig::GetLevelConfig(int level, const ListLev
     }
     m_DictConfig[level] = candidates.front();
     return candidates.front();
+}
+
+void AutoLevelSheetConfig::LoadGoogleSheetData(const std::function<void(bool)>& onLoadComplete) {
+    _KelvoModules::GoogleSheetToCSV::DownLoadCsv(
+        sheetURL, false,
+        [this, onLoadComplete](const SheetImport::Rows& rows) {
+            SheetImport::ParseCSVToScriptableObject(rows, *this, onLoadComplete);
+        },
+        [onLoadComplete](const std::string&) {
+            if (onLoadComplete)
+                onLoadComplete(false);
+        });
 }
 
 } // namespace Kelvo

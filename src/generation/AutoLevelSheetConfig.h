@@ -5,6 +5,7 @@
 #include "platform/reflect/Fields.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,6 +63,10 @@ public:
     const LevelConfig* GetLevelConfig(int level, const ListLevelConfig& list);
     void CheckPrevLevel(int level, std::vector<const LevelConfig*>& levelConfigs,
                         const AutoLevelStage& stage);
+    // Design time: replaces the stages with the rows of the sheet at sheetURL once they arrive; the
+    // stored table stays when the download fails (or is not available outside the design tool).
+    // The asset must outlive the download.
+    void LoadGoogleSheetData(const std::function<void(bool)>& onLoadComplete = {});
 
     static constexpr auto Fields() {
         return Platform::FieldList(KELVO_FIELD(AutoLevelSheetConfig, sheetURL),

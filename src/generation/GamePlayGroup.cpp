@@ -7,6 +7,7 @@
 #include "generation/RandomLevelMaker.h"
 #include "generation/RandomPro.h"
 #include "persistence/PlayerSecret.h"
+#include "presentation/CloudsParticles.h"
 #include "presentation/ConfettiGroup.h"
 #include "presentation/EndingCameraPos.h"
 #include "presentation/WaterMeshAnim.h"
@@ -156,6 +157,8 @@ void GamePlayGroup::CheckShowCloudIntro() {
     }
     // The new level is built behind the cloud cover, on a real-time timer.
     const LevelIntroConfig& intro = Config()->levelIntroConfig;
+    if (auto* clouds = Pool::Get<CloudsParticles>())
+        clouds->OnRestart(intro.cloudRate, intro.showCloudTime, intro.cloudStartSpeed);
     const Ref<GamePlayGroup> self(this);
     auto seq = Tweens::Sequence();
     seq->InsertCallback(intro.showCloudTime * intro.cloudDelayScale, [self] {
@@ -163,9 +166,13 @@ void GamePlayGroup::CheckShowCloudIntro() {
             self->StartLevelAction();
     });
     UIGroup* ui = Pool::Get<UIGroup>();
-    if (Image* cover = ShowIntroCover(ui && ui->screenLevelWinCloud && ui->screenLevelWinCloud->background
-                                          ? ui->screenLevelWinCloud->background->color
-                                          : Color{1.0f, 1.0f, 1.0f, 1.0f})) {
+    Color coverColor{1.0f, 1.0f, 1.0f, 1.0f};
+    if (ui && ui->screenLevelWinCloud && ui->screenLevelWinCloud->background) {
+        // The win screen's colour; the cover starts opaque whatever that screen's own alpha.
+        coverColor = ui->screenLevelWinCloud->background->color;
+        coverColor.a = 1.0f;
+    }
+    if (Image* cover = ShowIntroCover(coverColor)) {
         seq->Insert(0.0f, FadeCover(cover, intro.showCloudTime));
         seq->OnComplete(HideCover(cover));
     }
@@ -231,7 +238,8 @@ void GamePlayGroup::StartLevelIntro() {
     }
     case LevelIntroType::DropDown:
     case LevelIntroType::MoveUp:
-        // The tiles' moving intros come with the intro animations of the board.
+        if (curLevelObj)
+            curLevelObj->StartIntro(Game()->levelIntro);
         break;
     }
 }

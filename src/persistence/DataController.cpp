@@ -53,8 +53,23 @@ void DataController::SaveData() {
     PlayerSecret* record = PlayerData();
     record->SaveLastPlayTime();
     IDataService& secure = Hub().DataSecure();
+    if (!m_LevelSetByHand) {
+        // Another run may have moved on meanwhile; its progress is kept, not written over.
+        const int stored = secure.GetObject<PlayerSecret>(PLAYER_DATA_KEY, PlayerSecret()).level;
+        if (stored > record->level) {
+            Debug::LogWarning("PlayerData: the stored level " + std::to_string(stored) +
+                              " is ahead of this run's level " + std::to_string(record->level) +
+                              "; keeping the stored level");
+            record->level = stored;
+        }
+    }
     secure.SetObject(PLAYER_DATA_KEY, *record);
     secure.Save();
+}
+
+void DataController::SetLevelByHand(int level) {
+    m_LevelSetByHand = true;
+    PlayerData()->level = level;
 }
 
 void DataController::OnEventRaise(std::string_view gameEvent, const EventParam&) {

@@ -27,7 +27,11 @@ public:
     // The stored record, or the new-player one when nothing readable is stored.
     void LoadData();
     // Skipped while Game.isDebugReset (the debug panel has just wiped the store and is quitting).
+    // Never stores a level below the one the stored record holds, unless SetLevelByHand was called.
     void SaveData();
+    // The player or tester chose the level (a start level, a reset): saves of this run may store a
+    // level below the stored one.
+    void SetLevelByHand(int level);
 
     void LocateController() override;
     void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
@@ -41,6 +45,7 @@ private:
     std::shared_ptr<GameConfig> m_GameConfig = std::make_shared<GameConfig>();
     // Shared with Pool, so the record lives as long as either holds it.
     std::shared_ptr<PlayerSecret> m_PlayerSecret;
+    bool m_LevelSetByHand = false;
 };
 
 } // namespace Kelvo

@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 #include "platform/reflect/Fields.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,18 @@ struct Logs {
     }
 };
 
-// One list for the whole process; it only grows. Main thread only, like the log itself.
+// One list for the whole process holding the most recent kMaxLogs messages, so a long run does not
+// grow without end. Main thread only, like the log itself.
 class SaveLog {
 public:
-    static void AddLog(Logs log) { listLogs.push_back(std::move(log)); }
+    static constexpr std::size_t kMaxLogs = 1000;
+
+    static void AddLog(Logs log) {
+        if (listLogs.size() >= kMaxLogs)
+            listLogs.erase(listLogs.begin(),
+                           listLogs.begin() + static_cast<long>(listLogs.size() - kMaxLogs + 1));
+        listLogs.push_back(std::move(log));
+    }
     static const std::vector<Logs>& GetLog() { return listLogs; }
     // The current local time in the default date-time form of the user's locale, for Logs::dateTime.
     static std::string CurrentDateTimeText();

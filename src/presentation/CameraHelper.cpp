@@ -1,16 +1,21 @@
 #include "presentation/CameraHelper.h"
 
 namespace Kelvo {
-namespace {
-Ref<Camera> g_MainCam;
-}
 
 void CameraHelper::SetMainCam(Camera* camera) {
-    g_MainCam = camera;
+    MainCam = camera;
+    MainCamHalfHeight = camera ? camera->orthographicSize : 0.0f;
+    MainCamHeight = 2.0f * MainCamHalfHeight;
+    MainCamHalfWidth = camera ? camera->orthographicSize * camera->aspect() : 0.0f;
+    MainCamWidth = 2.0f * MainCamHalfWidth;
 }
 
-Camera* CameraHelper::GetMainCam() {
-    return g_MainCam.Get();
+float CameraHelper::GetCamHeight(const Camera& camera) {
+    return 2.0f * camera.orthographicSize;
+}
+
+float CameraHelper::GetCamWidth(const Camera& camera) {
+    return 2.0f * camera.orthographicSize * camera.aspect();
 }
 
 } // namespace Kelvo

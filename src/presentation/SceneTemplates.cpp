@@ -19,6 +19,8 @@ namespace {
 
 // Half the sign board's height in its own units.
 constexpr float kSignHalfHeight = 0.37f;
+// How high over the board the sign stands.
+constexpr float kSignHeight = 1.0f;
 
 // Stands the move sign centred just above the board, below the interface's title strip at the top of
 // the view, and above the tiles; where the board leaves too little room it shrinks the sign.
@@ -41,13 +43,15 @@ public:
         const Vector3 eye = camera->transform()->position();
         // Up to the bottom of the interface's top bar.
         const Rect safe = gamePlay->ViewSafeArea();
-        const float roomTop = camera->ScreenToWorldPoint({0.0f, safe.y + safe.height, 0.0f}).z;
+        // Worked out on the ground plane; the sign stands kSignHeight above it, which the view's
+        // height lean shows further up.
+        const float roomTop = camera->ScreenToWorldPoint({0.0f, safe.y + safe.height, eye.y}).z;
         const float roomBottom = boardTop + 0.15f;
         const float fullHalf = kSignHalfHeight * m_BaseScale;
         const float half = std::clamp(0.5f * (roomTop - roomBottom), 0.6f * fullHalf, fullHalf);
         transform()->SetLocalScale(Vector3(m_BaseScale * half / fullHalf));
         const float z = std::max(roomBottom + half, std::min(roomTop - half, boardTop + 0.3f + half));
-        transform()->SetPosition({eye.x, 1.0f, z});
+        transform()->SetPosition({eye.x, kSignHeight, z - camera->heightLean * kSignHeight});
     }
 
 private:
@@ -122,7 +126,8 @@ void RegisterAll() {
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         for (const char* folder : {"levels_environments/", "levels_environments_original/"})
             if (!Resources::HasTemplate(folder + name))
-                Resources::RegisterTemplate(folder + name, BuildGround);
+                // One shared ground, not a copy per design: templates are kept for the whole run.
+                Resources::RegisterTemplate(folder + name, [] { return Resources::LoadTemplate(kGround); });
     }
 }
 

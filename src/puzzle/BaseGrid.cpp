@@ -4,6 +4,7 @@
 #include "framework/EventList.h"
 #include "presentation/WaterMeshAnim.h"
 #include "puzzle/Game.h"
+#include "puzzle/GameConfig.h"
 #include "puzzle/TileTemplates.h"
 
 namespace Kelvo {
@@ -244,8 +245,38 @@ void BaseGrid::Drain(bool isSlow) {
 
 // ---- dust and hints --------------------------------------------------------------------------
 
+void BaseGrid::DoIntro(LevelIntroType levelIntro) {
+    if (levelIntro == LevelIntroType::DropDown)
+        DoDropDownIntro();
+    else if (levelIntro == LevelIntroType::MoveUp)
+        DoMoveUpIntro();
+}
+
+void BaseGrid::DoDropDownIntro() {
+    const LevelIntroConfig& intro = Config()->levelIntroConfig;
+    transform()->SetLocalPosition(m_BasePos + Vector3(0.0f, kDropHeight, 0.0f));
+    const Ref<BaseGrid> self(this);
+    Tweens::DoLocalMove(transform(), m_BasePos, intro.dropDownTime)
+        ->SetEase(intro.dropDownEase)
+        ->SetId(TweenIntro())
+        ->SetTarget(this)
+        ->OnComplete([self] {
+            if (self)
+                self->CreateDust();
+        });
+}
+
+void BaseGrid::DoMoveUpIntro() {
+    const LevelIntroConfig& intro = Config()->levelIntroConfig;
+    transform()->SetLocalPosition(m_BasePos - Vector3(0.0f, kRiseDepth, 0.0f));
+    Tweens::DoLocalMove(transform(), m_BasePos, intro.moveUpTime)
+        ->SetEase(intro.moveUpEase)
+        ->SetId(TweenIntro())
+        ->SetTarget(this);
+}
+
 void BaseGrid::CreateDust() {
-    const GameObject* dustTemplate = Resources::LoadTemplate(TileTemplates::kDust);
+    const GameObject* dustTemplate = Resources::LoadTemplate(Config()->prefabConfig.dustPrefab);
     if (!dustTemplate)
         return;
     GameObject* dust = GameObject::Instantiate(dustTemplate, transform());

@@ -4,6 +4,7 @@
 // and tells the board which neighbours its pipe ends meet.
 #include "framework/BaseBehaviour.h"
 #include "platform/Platform.h"
+#include "puzzle/Game.h"
 #include "puzzle/GridConfig.h"
 #include "puzzle/LevelDesign.h"
 #include "puzzle/ModuleConnector.h"
@@ -91,6 +92,13 @@ public:
 
     void CreateDust();
     void CreateDustAfterRotate();
+
+    // The tile's part of a moving level intro: it drops onto or rises into its resting place.
+    void DoIntro(LevelIntroType levelIntro);
+    void DoDropDownIntro();
+    void DoMoveUpIntro();
+    static constexpr float kDropHeight = 15.0f;
+    static constexpr float kRiseDepth = 5.0f;
 
     // The pulsing highlight of a hinted tile, on the pipe and on its water.
     void StartHintEffect(const std::string& gridHintShader, const std::string& waterHintShader);

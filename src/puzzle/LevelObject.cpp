@@ -302,6 +302,52 @@ Routine LevelObject::IEAutoPlaySolve(std::vector<ScriptableObjStruct> cells, boo
         onComplete();
 }
 
+// ---- intro -----------------------------------------------------------------------------------
+
+void LevelObject::StartIntro(LevelIntroType levelIntro) {
+    StartCoroutine(DoIntro(levelIntro));
+}
+
+void LevelObject::SetupIntro() {
+    listPipeInBg.clear();
+    if (!Game()->IsIntroMoveGrid())
+        return;
+    if (background)
+        for (BoxCollider* c : background->GetComponentsInChildren<BoxCollider>(true))
+            listPipeInBg.emplace_back(c->transform());
+    const Vector3 lift(0.0f, kIntroLift, 0.0f);
+    for (const auto& t : listPipeInBg)
+        t->SetPosition(t->position() + lift);
+    for (const auto& g : listGrid)
+        if (g)
+            g->transform()->SetPosition(g->transform()->position() + lift);
+}
+
+Routine LevelObject::DoIntro(LevelIntroType levelIntro) {
+    SetupIntro();
+    for (const auto& t : listPipeInBg) {
+        if (!t)
+            continue;
+        const Vector3 p = t->position();
+        if (levelIntro == LevelIntroType::MoveUp) {
+            // Up from 5 below where it stood before the lift.
+            t->SetPosition(p - Vector3(0.0f, 20.0f, 0.0f));
+            Tweens::DoMoveY(t.Get(), p.y - 15.0f, kBgIntroTime)->SetTarget(t.Get());
+        } else {
+            Tweens::DoMoveY(t.Get(), p.y - kIntroLift, kBgIntroTime)->SetTarget(t.Get());
+        }
+    }
+    const float delay = Config()->levelIntroConfig.delayTime;
+    co_await WaitForSeconds(delay);
+    // Over handles: the level may be replaced while the routine waits.
+    const std::vector<Ref<BaseGrid>> tiles = listGrid;
+    for (const auto& g : tiles) {
+        if (g)
+            g->DoIntro(levelIntro);
+        co_await WaitForSeconds(delay);
+    }
+}
+
 // ---- moves -----------------------------------------------------------------------------------
 
 void LevelObject::AddMoveData(BaseGrid* grid) {
@@ -337,6 +383,8 @@ void LevelObject::DoUndo() {
 // ---- sign ------------------------------------------------------------------------------------
 
 void LevelObject::CreateSign() {
+    if (sign)
+        GameObject::Destroy(sign->gameObject());
     GameObject* holder = GameObject::Find("game_mode_signs");
     Transform* parent = holder ? holder->transform() : transform();
     GameObject* prefab = Resources::LoadTemplate(Config()->prefabConfig.stepSignPrefab);
@@ -348,6 +396,11 @@ void LevelObject::CreateSign() {
     go->SetActive(holder != nullptr && !IsNormalMode());
     go->transform()->SetLocalEulerAngles({0, 0, -60});
     go->transform()->SetLocalScale(Vector3(1.5f));
+}
+
+void LevelObject::OnDestroy() {
+    if (sign)
+        GameObject::Destroy(sign->gameObject());
 }
 
 void LevelObject::SetTickSign(int max, int count) {

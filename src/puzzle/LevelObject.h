@@ -79,7 +79,7 @@ public:
     const MoveData& LastMoveData() const { return listMoveData.back(); }
     bool IsCanUndo() const;
 
-    // The game-mode sign.
+    // The game-mode sign. It stands outside the board but belongs to it: it goes when the board goes.
     void CreateSign();
     void SetTickSign(int max, int count);
     void SetSignRotation(Transform* signRotation);
@@ -89,11 +89,21 @@ public:
     void ClearHintEffect();
     void DoWaterWave();
 
+    // The moving level intros (drop down, move up): background pipes and tiles come into place one
+    // after another.
+    void StartIntro(LevelIntroType levelIntro);
+    Routine DoIntro(LevelIntroType levelIntro);
+    void SetupIntro();
+    static constexpr float kIntroLift = 15.0f;
+    static constexpr float kBgIntroTime = 0.3f;
+
     // Camera fitting: viewport x of the tiles' world positions.
     float GetCenterPos(const Camera& camera) const;
     float GetLevelViewWidth(const Camera& camera) const;
 
     bool Contains(const std::vector<Ref<BaseGrid>>& list, const BaseGrid* grid) const;
+
+    void OnDestroy() override;
 
 private:
     std::vector<ModuleConnector*> BackgroundConnectors() const;

@@ -140,6 +140,11 @@ ILoginService& ServicesController::Login() {
     return *m_Login;
 }
 
+void ServicesController::SetSdks(std::unique_ptr<ITovelaSdk> tovela, std::unique_ptr<INimbraSdk> nimbra) {
+    m_TovelaSdk = std::move(tovela);
+    m_NimbraSdk = std::move(nimbra);
+}
+
 void ServicesController::SetAds(std::unique_ptr<IAdsService> ads) {
     if (ads)
         m_Ads = std::move(ads);
@@ -177,13 +182,22 @@ void ServicesController::InitServices() {
     if (m_IsNewInstall)
         DataNormal().SetBool(SERVICE_FIRST_TIME, false);
 
-    // The social and analytics SDKs are not on this platform yet: their start-up fails at once.
-    m_SetUpTovela = std::make_unique<SetUpSdkMock>("Tovela");
+    if (m_TovelaSdk)
+        m_SetUpTovela =
+            std::make_unique<SetUpTovelaModule>(*m_TovelaSdk, [self](std::function<void()> action) {
+                if (self)
+                    self->PostToMainThread(std::move(action));
+            });
+    else
+        m_SetUpTovela = std::make_unique<SetUpSdkMock>("Tovela");
     m_SetUpTovela->Init([self](bool) {
         if (self)
             self->RaiseInitEvent(EventList::Service::TOVELA_LOADED);
     });
-    m_SetUpNimbra = std::make_unique<SetUpSdkMock>("Nimbra");
+    if (m_NimbraSdk)
+        m_SetUpNimbra = std::make_unique<SetUpNimbraModule>(*m_NimbraSdk);
+    else
+        m_SetUpNimbra = std::make_unique<SetUpSdkMock>("Nimbra");
     m_SetUpNimbra->Init([self](bool success) {
         if (self && success)
             self->RaiseInitEvent(EventList::Service::NIMBRA_LOADED);
@@ -198,8 +212,8 @@ void ServicesController::InitServices() {
     if (config.IsTestNoAnalytic || editor) {
         m_ListAnalytics.push_back(std::make_unique<AnalyticEventMock>(*m_Json));
     } else {
-        m_ListAnalytics.push_back(std::make_unique<ZvAnalyticEvent>(*m_SetUpTovela));
-        m_ListAnalytics.push_back(std::make_unique<NimbraAnalyticModule>(*m_SetUpNimbra));
+        m_ListAnalytics.push_back(std::make_unique<ZvAnalyticEvent>(*m_SetUpTovela, m_TovelaSdk.get()));
+        m_ListAnalytics.push_back(std::make_unique<NimbraAnalyticModule>(*m_SetUpNimbra, m_NimbraSdk.get()));
         m_NimbraAnalytic = m_ListAnalytics.back().get();
         Debug::LogWarning("Nimbra Analytic SDK Version: " + config.nimbraSDKVersion);
     }

@@ -121,6 +121,10 @@ public:
     // Replaces the ad service (the mediation adapter, once it is up).
     void SetAds(std::unique_ptr<IAdsService> ads);
 
+    // The social and analytics SDKs this run has, given before the hub wakes; a missing one is
+    // replaced by the placeholder whose start-up always fails.
+    void SetSdks(std::unique_ptr<ITovelaSdk> tovela, std::unique_ptr<INimbraSdk> nimbra);
+
     // ---- main-thread work queue ----
     // Runs the action on the main thread in the hub's next per-frame pump. Callable from any thread.
     void PostToMainThread(std::function<void()> action);
@@ -152,6 +156,9 @@ private:
             Init();
     }
 
+    // The SDKs first: the start-ups and back ends below refer to them.
+    std::unique_ptr<ITovelaSdk> m_TovelaSdk;
+    std::unique_ptr<INimbraSdk> m_NimbraSdk;
     std::shared_ptr<ServiceData> m_ServiceData;
     bool m_IsRewardLoaded = false; // the development environment's answer to IsRewardLoaded
     bool m_IsNewInstall = true;

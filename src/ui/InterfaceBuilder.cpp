@@ -319,7 +319,7 @@ UIGroup* BuildInterface() {
     group->screenLevelWin =
         BuildWin("ScreenLevelWin", canvasGo, {0.06f, 0.16f, 0.28f, 0.55f}, kWhite, "LEVEL COMPLETE!");
     group->screenLevelWinCloud =
-        BuildWin("ScreenLevelWinCloud", canvasGo, {0.93f, 0.96f, 1.0f, 1.0f}, kInk, "WELL DONE!");
+        BuildWin("ScreenLevelWinCloud", canvasGo, {0.93f, 0.96f, 1.0f, 0.6f}, kInk, "WELL DONE!");
     group->screenLevelLose = BuildLose(canvasGo);
     // Popups above every screen.
     auto* popupsGo = Stretched("Popups", canvasGo);

@@ -2,6 +2,7 @@
 
 #include "framework/Pool.h"
 #include "persistence/PlayerSecret.h"
+#include "presentation/CloudsParticles.h"
 #include "ui/Popups.h"
 #include "ui/RewardButtons.h"
 #include "ui/ScreenUI.h"
@@ -84,6 +85,10 @@ void UIGroup::ShowWinGame() {
     const bool cloud = Game()->levelIntro == LevelIntroType::FadeInCloud;
     m_Screen = cloud ? Screen::LevelWinCloud : Screen::LevelWin;
     ShowScreen(cloud ? static_cast<ScreenUI*>(screenLevelWinCloud.Get()) : screenLevelWin.Get());
+    // The cloud look drifts slow, long-lived clouds behind the win screen.
+    if (cloud)
+        if (auto* clouds = Pool::Get<CloudsParticles>())
+            clouds->StartCoroutine(clouds->StartParticlesForDialog(0.2f));
 }
 
 bool UIGroup::CheckShowPopupRating() {

@@ -1,6 +1,7 @@
 // The game's entries in the testers' panel, in the whole game scene headless: each does what its text
 // says, and while the panel is shown the board takes no taps.
 #include "debug/CheatCodeController.h"
+#include "debug/DebugDropdowns.h"
 #include "framework/EventList.h"
 #include "framework/ModuleController.h"
 #include "framework/modules/NotificationBehaviour.h"
@@ -18,6 +19,8 @@ namespace {
 
 class CheatCodeControllerTest : public BoardScene {
 protected:
+    CheatCodeControllerTest() { DebugDropdowns::Clear(); }
+    ~CheatCodeControllerTest() override { DebugDropdowns::Clear(); }
     void Open() {
         Start(RowBoard("Row", 3, {1}));
         panel = ModuleController::cheatCode.Get();
@@ -131,6 +134,55 @@ TEST_F(CheatCodeControllerTest, OpeningListsTheSwitchesAndSettingsAndTheSearchFi
     }
     EXPECT_GE(Logged("AnalyticMockEvent unlock_cheat"), 1);
 }
+
+TEST_F(CheatCodeControllerTest, DropDownsOfOtherControllersAreListedAndATestersPickRunsTheirAction) {
+    // As the A/B controller registers "AB Test Version": before the panel exists, and again with the
+    // new choice from its own action.
+    std::vector<int> picks;
+    const std::vector<std::string> groups{"Test_v0", "Test_v1", "Test_v2"};
+    std::function<void(int)> action = [&](int k) {
+        picks.push_back(k);
+        DebugDropdowns::Add({"AB Test Version", groups, k, action});
+    };
+    DebugDropdowns::Add({"AB Test Version", groups, 1, action});
+    Open();
+    auto entry = panel->GetCheatCodeParam("AB Test Version");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->dropdownParam.options, groups);
+    EXPECT_EQ(entry->dropdownParam.value, 1);
+
+    gui().QueuePress("Test_v1"); // the head opens the list
+    Step(2);
+    gui().QueuePress("Test_v2");
+    Step(2);
+    EXPECT_EQ(picks, std::vector<int>{2});
+    EXPECT_EQ(DebugDropdowns::Find("AB Test Version")->value, 2);
+    int listed = 0;
+    for (const auto& p : panel->cheatCodeParamList())
+        listed += p->buttonText == "AB Test Version" ? 1 : 0;
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(panel->GetCheatCodeParam("AB Test Version")->dropdownParam.value, 2);
+}
+
+class CheatCodeResetTest : public CheatCodeControllerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CheatCodeResetTest, WipesTheStoreOrOnlyThePlayerRecordAndQuitsWithoutSaving) {
+    const bool keepTests = GetParam();
+    PlayerPrefs::SetInt("SomeTestGroup", 2);
+    Open();
+    Player().level = 7;
+    engine.NotifyPause(true); // the record is in the store now
+    engine.NotifyPause(false);
+    ASSERT_TRUE(Stored());
+    Run(keepTests ? "RESET Player Data but same AB test" : "RESET Player Data!!!!!");
+    EXPECT_TRUE(game().isDebugReset);
+    EXPECT_TRUE(engine.quitRequested());
+    engine.NotifyQuit();
+    EXPECT_EQ(PlayerPrefs::HasKey("SomeTestGroup"), keepTests);
+    EXPECT_FALSE(Stored() && Stored()->level == 7) << "the record was saved at quit";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothResets, CheatCodeResetTest, ::testing::Bool());
 
 TEST_F(CheatCodeControllerTest, TheDesktopKeysJumpBetweenLevelsInDevelopmentRuns) {
     Start(RowBoard("Row", 3, {1}));

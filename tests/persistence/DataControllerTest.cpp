@@ -65,6 +65,22 @@ TEST_F(DataControllerTest, AFirstStartIsANewPlayerAndTheFirstLevelEndStoresTheWh
     EXPECT_TRUE(ParseLocalDateTime(*stored->lastPlayTime));
 }
 
+TEST_F(DataControllerTest, ASaveNeverLowersTheStoredLevelUnlessTheLevelWasChosenByHand) {
+    GameRun& game = Restart();
+    // Another run has moved the stored record on to level 40 meanwhile.
+    PlayerSecret ahead;
+    ahead.level = 40;
+    secure.SetObject(DataController::PLAYER_DATA_KEY, ahead);
+    game.Player().level = 12;
+    game.Raise("SAVE_DATA");
+    EXPECT_EQ(Stored()->level, 40);
+    EXPECT_EQ(game.Player().level, 40);
+
+    game.data->SetLevelByHand(5);
+    game.Raise("SAVE_DATA");
+    EXPECT_EQ(Stored()->level, 5);
+}
+
 struct Trigger {
     const char* name;
     std::function<void(GameRun&)> fire;

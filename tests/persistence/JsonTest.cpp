@@ -3,6 +3,8 @@
 #include "persistence/PlayerSecret.h"
 #include "persistence/SaveLog.h"
 
+#include <algorithm>
+
 namespace Kelvo {
 namespace {
 
@@ -146,8 +148,16 @@ TEST_F(Json, LogsCarryTheirTypeAsANumber) {
                   R"({"condition":"message","stackTrace":"at Frame","type":)" + std::to_string(number) +
                       R"(,"dateTime":"now"})");
     }
-    EXPECT_EQ(SaveLog::GetLog().size(), before + std::size(cases));
+    EXPECT_EQ(SaveLog::GetLog().size(), std::min(before + std::size(cases), SaveLog::kMaxLogs));
     EXPECT_FALSE(SaveLog::CurrentDateTimeText().empty());
+}
+
+TEST_F(Json, TheLogKeepsOnlyTheMostRecentMessages) {
+    for (std::size_t i = 0; i < SaveLog::kMaxLogs + 10; ++i)
+        SaveLog::AddLog({"message " + std::to_string(i), "", Platform::LogType::Log, "now"});
+    ASSERT_EQ(SaveLog::GetLog().size(), SaveLog::kMaxLogs);
+    EXPECT_EQ(SaveLog::GetLog().front().condition, "message 10");
+    EXPECT_EQ(SaveLog::GetLog().back().condition, "message " + std::to_string(SaveLog::kMaxLogs + 9));
 }
 
 } // namespace

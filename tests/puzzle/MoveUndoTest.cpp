@@ -50,6 +50,16 @@ TEST_F(MoveTest, ThreeTapsThenAnUndoGiveOneMoveBackButKeepTheCount) {
     EXPECT_EQ(events->Count(EventList::GamePlay::ON_GRID_ROTATE_DONE), 4);
 }
 
+TEST_F(MoveTest, TheSignGoesWithItsBoard) {
+    Transform* holder = GameObject::Find("game_mode_signs")->transform();
+    board->CreateSign(); // a second build of the same board replaces its sign
+    Step();
+    EXPECT_EQ(holder->childCount(), 1);
+    GameObject::Destroy(board->gameObject());
+    Step(2);
+    EXPECT_EQ(holder->childCount(), 0);
+}
+
 TEST_F(MoveTest, SameTileAgainCostsNothingOnlyWithTheSwitch) {
     struct Case {
         bool isSameTileFree;

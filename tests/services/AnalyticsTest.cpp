@@ -99,6 +99,22 @@ TEST_F(AnalyticsTest, NimbraSendsSafeNamesTheLevelAsValueAndTypedParameters) {
     EXPECT_EQ(sdk.events.size(), 1u); // a level that is not an int cannot be sent
 }
 
+TEST_F(AnalyticsTest, AnSdkThatNeverComesUpKeepsOnlyTheMostRecentEvents) {
+    NimbraAnalyticModule nimbra(setUp, &sdk);
+    ZvAnalyticEvent tovela(setUp, &sdk);
+    for (std::size_t i = 0; i < kMaxCachedEvents + 20; ++i) {
+        nimbra.PushEvent("event_" + std::to_string(i), 1.0f, {});
+        tovela.PushEvent("event_" + std::to_string(i), 1.0f, {});
+    }
+    EXPECT_EQ(nimbra.CachedEventCount(), kMaxCachedEvents);
+    EXPECT_EQ(tovela.CachedEventCount(), kMaxCachedEvents);
+    setUp.ready = true;
+    nimbra.PushCachedEvents();
+    ASSERT_EQ(sdk.events.size(), kMaxCachedEvents);
+    EXPECT_EQ(sdk.events.front().name, "event_20");
+    EXPECT_EQ(sdk.events.back().name, "event_" + std::to_string(kMaxCachedEvents + 19));
+}
+
 TEST_F(AnalyticsTest, TovelaPassesEventsOnUnchangedOnceInitialised) {
     ZvAnalyticEvent tovela(setUp, &sdk);
     tovela.PushEvent("win", 1.0f, {{"isWin", true}});

@@ -1,11 +1,10 @@
 #include "ImportStages.h"
 
 #include "app/ConfigFiles.h"
+#include "framework/modules/GoogleSheetToCSV.h"
 #include "generation/AutoLevelSheetConfig.h"
-#include "generation/SheetFetch.h"
 #include "generation/SheetImport.h"
 #include "platform/Platform.h"
-#include "platform/config/Settings.h"
 #include "platform/net/Http.h"
 
 #include <cstdio>
@@ -19,40 +18,19 @@
 namespace Kelvo::Tools {
 namespace {
 
+// The rows through the game's sheet downloader; its errors reach stderr through the log.
 std::optional<SheetImport::Rows> FetchSheet(const std::string& sheetUrl, bool skipFirstLine) {
-    const std::string prefix =
-        Platform::Settings::GetString("sheets.documentPrefix", "https://docs.google.com/spreadsheets/d/");
-    const std::string service =
-        Platform::Settings::GetString("sheets.serviceUrl", "https://sheets.kelvo.example/sheet");
-    // The access token is a secret: it has no built-in value and is never printed.
-    const std::string token = Platform::Settings::GetString("sheets.token", "");
-    if (token.empty()) {
-        std::fprintf(stderr,
-                     "import-stages: no access token for the sheet service (setting sheets.token, e.g. "
-                     "PIPEFLOW_SETTING_SHEETS_TOKEN)\n");
-        return std::nullopt;
-    }
-    const auto address = SheetFetch::ExportAddress(sheetUrl, prefix);
-    if (!address) {
-        std::fprintf(stderr, "import-stages: '%s' is not a spreadsheet address\n", sheetUrl.c_str());
-        return std::nullopt;
-    }
-    std::optional<Platform::HttpResponse> answer;
-    Platform::Http::PostJson(service, SheetFetch::RequestBody(token, *address),
-                             [&](const Platform::HttpResponse& r) { answer = r; });
-    Platform::Http::WaitAll(60.0);
-    if (!answer) {
+    // This tool is the design tool the downloader works in.
+    Platform::Application::SetEditor(true);
+    std::optional<SheetImport::Rows> rows;
+    bool failed = false;
+    _KelvoModules::GoogleSheetToCSV::DownLoadCsv(
+        sheetUrl, skipFirstLine, [&](const SheetImport::Rows& r) { rows = r; },
+        [&](const std::string&) { failed = true; });
+    if (!rows && !failed)
+        Platform::Http::WaitAll(60.0);
+    if (!rows && !failed)
         std::fprintf(stderr, "import-stages: the sheet service did not answer\n");
-        return std::nullopt;
-    }
-    if (!answer->ok) {
-        std::fprintf(stderr, "import-stages: the sheet service failed: %s\n", answer->error.c_str());
-        return std::nullopt;
-    }
-    std::string error;
-    auto rows = SheetFetch::ParseReply(answer->body, skipFirstLine, error);
-    if (!rows)
-        std::fprintf(stderr, "import-stages: %s\n", error.c_str());
     return rows;
 }
 
@@ -106,7 +84,7 @@ int ImportStages(int argc, char** argv) {
         }
         std::ostringstream text;
         text << in.rdbuf();
-        rows = SheetImport::ParseCsv(text.str(), skipFirstLine);
+        rows = _KelvoModules::GoogleSheetToCSV::ParseCsv(text.str(), skipFirstLine);
     } else {
         const std::string url = sheet ? *sheet : asset.sheetURL;
         if (url.empty()) {

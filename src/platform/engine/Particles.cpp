@@ -41,6 +41,10 @@ void ParticleSystem::Emit(int count) {
         p.velocity = (dir + jitter * spread) * startSpeed;
         p.lifetime = startLifetime * lifetimeMultiplier;
         p.size = startSize;
+        if (sizeJitter != 0.0f)
+            p.size *= 1.0f + sizeJitter * (Random01() * 2 - 1);
+        if (shapeBox != Vector3(0.0f))
+            p.position = Vector3(Random01() * 2 - 1, Random01() * 2 - 1, Random01() * 2 - 1) * shapeBox;
         m_Particles.push_back(p);
     }
 }

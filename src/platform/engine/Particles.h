@@ -34,6 +34,10 @@ public:
     Vector3 gravity{0.0f, -9.81f, 0.0f};
     float spread = 0.5f; // random sideways share of the start velocity
     Vector3 direction{0.0f, 1.0f, 0.0f};
+    // Half extents of the box (local, about the emitter) in which particles start; 0 is a point.
+    Vector3 shapeBox{0.0f};
+    // Random share by which a particle's size may differ from startSize, either way.
+    float sizeJitter = 0.0f;
     Color startColor{1, 1, 1, 1};
     bool useRealTime = false;
 

@@ -75,7 +75,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     const float halfH = orthographicSize;
     const float halfW = orthographicSize * aspect();
     const float x = glm::dot(d, t->right());
-    const float y = glm::dot(d, t->up());
+    const float y = glm::dot(d, t->up()) + heightLean * world.y;
     const float z = glm::dot(d, t->forward());
     return {x / (2.0f * halfW) + 0.5f, y / (2.0f * halfH) + 0.5f, z};
 }
@@ -84,8 +84,14 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
     const Transform* t = transform();
     const float halfH = orthographicSize;
     const float halfW = orthographicSize * aspect();
-    return t->position() + t->right() * ((v.x - 0.5f) * 2.0f * halfW) +
-           t->up() * ((v.y - 0.5f) * 2.0f * halfH) + t->forward() * v.z;
+    const Vector3 pos = t->position(), right = t->right(), up = t->up(), forward = t->forward();
+    const float x = (v.x - 0.5f) * 2.0f * halfW;
+    float y = (v.y - 0.5f) * 2.0f * halfH;
+    // The point's own height moves it up the view: take the lean back out along the camera's up.
+    const float lean = heightLean;
+    if (lean != 0.0f)
+        y = (y - lean * (pos.y + right.y * x + forward.y * v.z)) / (1.0f + lean * up.y);
+    return pos + right * x + up * y + forward * v.z;
 }
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
@@ -99,7 +105,12 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const {
 }
 
 Ray Camera::ScreenPointToRay(const Vector2& screen) const {
-    return {ScreenToWorldPoint({screen.x, screen.y, nearClipPlane}), transform()->forward()};
+    const Vector3 from = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+    if (heightLean == 0.0f)
+        return {from, transform()->forward()};
+    // Points that show at one screen point lie on a slanted line when heights lean.
+    const Vector3 to = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane + 1.0f});
+    return {from, glm::normalize(to - from)};
 }
 
 std::optional<float> BoxCollider::Raycast(const Ray& ray) const {

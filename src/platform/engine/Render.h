@@ -102,6 +102,11 @@ public:
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     int depth = 0;
+    // A hint of depth for a view from above: a point shows this many world units further up the view
+    // per world unit of height (world y) it stands above the ground plane y = 0, so things that rise
+    // or fall read as moving up or down the screen. 0 is a plain orthographic view. Objects under the
+    // camera's own transform ride with it and do not lean.
+    float heightLean = 0.0f;
 
     static Camera* main();
     // Viewport: (0,0) bottom-left to (1,1) top-right; screen: pixels with y up from the bottom.

@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -220,7 +221,14 @@ RunResult RunCommand(const std::vector<std::string>& argv, double timeoutSeconds
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        ended = waitpid(pid, &status, WNOHANG) == pid;
+        const pid_t waited = waitpid(pid, &status, WNOHANG);
+        if (waited < 0 && errno == ECHILD) {
+            // Someone else reaped it (children ignored): the outcome is unknown.
+            result.errorText = argv[0] + ": its exit status was lost";
+            close(errPipe[0]);
+            return result;
+        }
+        ended = waited == pid;
     }
     close(errPipe[0]);
     if (!result.timedOut)

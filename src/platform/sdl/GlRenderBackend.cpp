@@ -474,6 +474,18 @@ void GlRenderBackend::Render(World& world) {
         proj[2][2] = 2.0f / (f - n);
         proj[3][2] = -(f + n) / (f - n);
         s.viewProj = proj * view;
+        // Heights lean up the view (Camera::heightLean), except for what rides under the camera.
+        Matrix4x4 lean(1.0f);
+        lean[1] += Vector4(up * cam->heightLean, 0.0f);
+        const bool leaning = cam->heightLean != 0.0f;
+        const auto leansOf = [ct, leaning](const Transform* t) {
+            if (!leaning)
+                return false;
+            for (; t; t = t->parent())
+                if (t == ct)
+                    return false;
+            return true;
+        };
         const auto depthOf = [&](const Vector3& p) { return glm::dot(p - pos, forward); };
         const float pixelsPerUnit = halfH > 0.0f ? static_cast<float>(height) / (2.0f * halfH) : 1.0f;
 
@@ -484,12 +496,14 @@ void GlRenderBackend::Render(World& world) {
         world.WalkAll(
             [&](GameObject& go) {
                 Transform* t = go.transform();
+                const bool leans = leansOf(t);
+                const Matrix4x4 toWorld = leans ? lean * t->localToWorldMatrix() : t->localToWorldMatrix();
                 for (MeshRenderer* r : go.GetComponents<MeshRenderer>()) {
                     if (!r->enabled() || !r->mesh || r->mesh->vertices.empty() || r->mesh->triangles.empty())
                         continue;
                     Impl::Item item;
                     item.mesh = &s.Ensure(r->mesh);
-                    item.model = t->localToWorldMatrix();
+                    item.model = toWorld;
                     item.material = r->sharedMaterial().get();
                     item.order = r->sortingOrder;
                     item.depth = depthOf(Vector3(item.model * Vector4(item.mesh->centre, 1.0f)));
@@ -515,8 +529,7 @@ void GlRenderBackend::Render(World& world) {
                         quadH * static_cast<float>(tex->width) / static_cast<float>(tex->height);
                     Impl::Item item;
                     item.type = Impl::Item::Type::Text;
-                    item.model =
-                        t->localToWorldMatrix() * glm::scale(Matrix4x4(1.0f), Vector3(quadW, 1.0f, quadH));
+                    item.model = toWorld * glm::scale(Matrix4x4(1.0f), Vector3(quadW, 1.0f, quadH));
                     item.texture = tex;
                     item.color = tm->color;
                     item.order = tm->sortingOrder;
@@ -541,7 +554,7 @@ void GlRenderBackend::Render(World& world) {
                     item.first = static_cast<int>(s.particleData.size() / kFloatsPerVertex);
                     const float scale = std::fabs(t->lossyScale().x);
                     for (const ParticleSystem::Particle& p : ps->particles()) {
-                        const Vector3 c = t->TransformPoint(p.position);
+                        const Vector3 c = Vector3(toWorld * Vector4(p.position, 1.0f));
                         const float h = 0.5f * p.size * scale;
                         const float life = p.lifetime > 0.0f ? p.lifetime : 1.0f;
                         const float fade = std::clamp((life - p.age) / (0.3f * life), 0.0f, 1.0f);

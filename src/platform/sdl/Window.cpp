@@ -312,6 +312,10 @@ bool Window::SaveScreenshot(const std::string& path, std::string& error) const {
     return saved;
 }
 
+bool ShowErrorBox(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr) == 0;
+}
+
 bool SetUpWindow(Engine& engine, const WindowOptions& options, std::string& error) {
     std::shared_ptr<Window> window = Window::Create(options, error);
     if (!window)

@@ -65,4 +65,8 @@ bool SetUpWindow(Engine& engine, const WindowOptions& options, std::string& erro
 // Returns 0, or 1 when a requested screenshot could not be saved.
 int RunWindowed(Engine& engine, const WindowOptions& options);
 
+// Shows a modal error box with an OK button (no window needs to be open). False when there is no
+// desktop to show it on.
+bool ShowErrorBox(const std::string& title, const std::string& message);
+
 } // namespace Kelvo::Platform

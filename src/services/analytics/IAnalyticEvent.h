@@ -2,8 +2,11 @@
 // One analytics back end. The hub hands every event and user property to each back end in turn.
 #include "services/analytics/AnalyticParams.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Kelvo {
 
@@ -30,5 +33,15 @@ struct AnalyticEventData {
     float value = 1.0f;
     AnalyticParams param;
 };
+
+// Events held while a back end's SDK is not up yet. An SDK that never comes up must not make a long
+// run grow without end, so only the most recent kMaxCachedEvents are kept.
+inline constexpr std::size_t kMaxCachedEvents = 500;
+
+inline void CacheEvent(std::vector<AnalyticEventData>& cache, AnalyticEventData event) {
+    if (cache.size() >= kMaxCachedEvents)
+        cache.erase(cache.begin(), cache.begin() + static_cast<long>(cache.size() - kMaxCachedEvents + 1));
+    cache.push_back(std::move(event));
+}
 
 } // namespace Kelvo

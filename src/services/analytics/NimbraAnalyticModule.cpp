@@ -55,7 +55,7 @@ void NimbraAnalyticModule::PushEvent(const std::string& eventName, float value, 
         return;
     if (!m_NimbraSDK.IsReady()) {
         Debug::Log("Push Nimbra Event Failed: " + eventName);
-        m_ListCachedEvents.push_back({eventName, value, param});
+        CacheEvent(m_ListCachedEvents, {eventName, value, param});
         return;
     }
     const auto parameters = SdkParameters(value, param);

@@ -12,7 +12,7 @@ void ZvAnalyticEvent::PushEvent(const std::string& eventName, float value, const
         return;
     if (!m_Tovela.IsReady()) {
         Debug::Log("Push Tovela Event Failed: " + eventName);
-        m_ListCachedEvents.push_back({eventName, value, param});
+        CacheEvent(m_ListCachedEvents, {eventName, value, param});
         return;
     }
     char text[32];

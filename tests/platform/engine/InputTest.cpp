@@ -90,6 +90,29 @@ TEST(Camera, ViewportRoundTripAndAspect) {
     EXPECT_TRUE(Approximately(cam->ViewportToWorldPoint(v), Vector3(1, 0, -2)));
 }
 
+TEST(Camera, HeightsLeanUpTheViewAndTapsStillFindRaisedBoxes) {
+    Engine engine({720, 1280});
+    Camera* cam = MakeCamera(5.0f);
+    cam->heightLean = 0.3f;
+    // On the ground nothing moves; 4 units up shows 1.2 units further up the view.
+    EXPECT_TRUE(Approximately(cam->WorldToViewportPoint({1, 0, -2}),
+                              Vector3(0.5f + 1.0f / (10.0f * 720.0f / 1280.0f), 0.3f, 10.0f)));
+    const Vector3 ground = cam->WorldToViewportPoint({0, 0, 0});
+    const Vector3 raised = cam->WorldToViewportPoint({0, 4, 0});
+    EXPECT_NEAR((raised.y - ground.y) * 10.0f, 1.2f, 1e-4f);
+    for (const Vector3 p : {Vector3(1, 0, -2), Vector3(-1, 4, 2), Vector3(0.5f, -3, 1)}) {
+        const Vector3 v = cam->WorldToViewportPoint(p);
+        EXPECT_TRUE(Approximately(cam->ViewportToWorldPoint(v), p));
+    }
+    // A box lifted 4 units is pressed where it shows, not where it stands on the map.
+    Pressable* lifted = MakeTile({0, 4, 0});
+    const Vector3 shown = cam->WorldToScreenPoint(lifted->transform()->position());
+    EXPECT_GT(shown.y, 640.0f + 100.0f);
+    dynamic_cast<NullInputBackend&>(engine.input()).InjectTap({shown.x, shown.y});
+    engine.StepFrames(3);
+    EXPECT_EQ(lifted->presses, 1);
+}
+
 TEST(FrameLoop, TimeScaleScalesDeltaButNotRealTime) {
     Engine engine;
     int fixedSteps = 0;
