@@ -16,7 +16,9 @@
 #include "puzzle/TileTemplates.h"
 #include "ui/SoundTemplates.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kelvo::Bench {
@@ -30,11 +32,26 @@ inline void ResetGameStatics() {
     CameraHelper::SetMainCam(nullptr);
 }
 
+// A scene one benchmark keeps open across its runs and repetitions; dropped before any other
+// benchmark sets up its own game.
+inline std::function<void()>& SharedSceneTeardown() {
+    static std::function<void()> teardown;
+    return teardown;
+}
+
+inline void DropSharedScene() {
+    if (auto teardown = std::exchange(SharedSceneTeardown(), nullptr))
+        teardown();
+}
+
 // Before the engine exists.
 inline void BeginGame() {
+    DropSharedScene();
     ResetGameStatics();
     Debug::SetSink([](LogType, const std::string&) {});
     PlayerPrefs::SetStore(SettingsStore::InMemory());
+    // A returning player: consent was given on an earlier start.
+    PlayerPrefs::SetInt("IS_ACCEPT_CONSENT", 1);
     // Measurements leave nothing in the player's data folder.
     Settings::Override("analytics.file.enabled", "0");
 }

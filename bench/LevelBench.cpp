@@ -1,5 +1,6 @@
 // Level cost on the shipped designs: building a level (board, tiles, solved copy, fixed tiles,
 // orientation and camera fit) and one frame of game logic while water runs through the board.
+#include "AllocationCounter.h"
 #include "BenchScene.h"
 #include "generation/GamePlayGroup.h"
 #include "persistence/PlayerSecret.h"
@@ -11,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +118,11 @@ void BM_FrameWhileWaterFlows(benchmark::State& state) {
     GameRun run;
     const int level = run.LevelByPipes(true);
     int frame = kStretch;
+    // Allocations in steady frames: the first few frames of each stretch (turns starting, water
+    // setting off) are left out.
+    constexpr int kSettle = 30;
+    std::uint64_t steadyAllocations = 0;
+    std::int64_t steadyFrames = 0;
     for (auto _ : state) {
         if (frame == kStretch) {
             state.PauseTiming();
@@ -124,11 +132,18 @@ void BM_FrameWhileWaterFlows(benchmark::State& state) {
             frame = 0;
             state.ResumeTiming();
         }
+        const std::uint64_t before = Bench::AllocationCount();
         run.engine().Step(kDt);
+        if (frame >= kSettle) {
+            steadyAllocations += Bench::AllocationCount() - before;
+            ++steadyFrames;
+        }
         ++frame;
     }
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocs/steady frame"] =
+        static_cast<double>(steadyAllocations) / static_cast<double>(std::max<std::int64_t>(steadyFrames, 1));
     Label(state, run);
 }
 BENCHMARK(BM_FrameWhileWaterFlows)->Unit(benchmark::kMicrosecond);

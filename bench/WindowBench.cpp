@@ -59,15 +59,41 @@ private:
     GlRenderBackend* m_Gl = nullptr;
 };
 
+// One window and game for every run and repetition: opening a window and a GL context for each run
+// failed now and then on a virtual X server, and a repetition that fails has no iterations, which
+// the statistics over repetitions cannot take.
+struct SharedGame {
+    std::unique_ptr<WindowedGame> game;
+    std::string error;
+};
+
+// Never destroyed at exit: the window outlives the benchmarks, and the system closes it.
+SharedGame& OpenSharedGame() {
+    static SharedGame& shared = *new SharedGame;
+    if (!shared.game && shared.error.empty()) {
+        auto game = std::make_unique<WindowedGame>();
+        if (game->Open(shared.error)) {
+            shared.game = std::move(game);
+            Bench::SharedSceneTeardown() = [] {
+                shared.game.reset();
+                shared.error.clear();
+            };
+        } else if (shared.error.empty()) {
+            shared.error = "the window could not be opened";
+        }
+    }
+    return shared;
+}
+
 // Arg 0: the draw calls only; 1: waits for the frame to be finished. Arg 1 of the second
 // dimension: every mesh changed before each frame (water moving everywhere).
 void BM_RenderBoard(benchmark::State& state) {
-    WindowedGame game;
-    std::string error;
-    if (!game.Open(error)) {
-        state.SkipWithError(error.c_str());
+    SharedGame& shared = OpenSharedGame();
+    if (!shared.game) {
+        state.SkipWithError(shared.error.c_str());
         return;
     }
+    WindowedGame& game = *shared.game;
     const bool finish = state.range(0) != 0;
     const bool changed = state.range(1) != 0;
     const long uploadsBefore = game.stats().meshUploads;

@@ -95,7 +95,9 @@ int main(int argc, char** argv) {
     // A switch that does not exist or does not take the value is refused before anything starts.
     for (const auto& [name, value] : options.set) {
         Game probe;
-        const std::string problem = SetFieldFromText(probe, name, value);
+        std::string problem = SetFieldFromText(probe, name, value);
+        if (problem.empty() && !probe.FieldRangeProblem(name).empty())
+            problem = name + " " + probe.FieldRangeProblem(name) + ", got '" + value + "'";
         if (!problem.empty()) {
             std::fprintf(stderr, "pipeflow: --set %s=%s: %s\n", name.c_str(), value.c_str(), problem.c_str());
             return 2;
@@ -157,6 +159,8 @@ int main(int argc, char** argv) {
                 return 1;
             }
             engine.SetAudio(CreateSdlAudioBackend());
+            Application::SetNoticeHandler(
+                [](const std::string& title, const std::string& text) { ShowErrorBox(title, text); });
         }
         TileTemplates::RegisterAll();
         SceneTemplates::RegisterAll();
@@ -169,12 +173,13 @@ int main(int argc, char** argv) {
 
         int status = 0;
         if (options.printSwitches) {
-            engine.StepFrames(1); // the start steps run before the first frame
+            AcceptConsent(engine); // a fresh folder asks first, as a player's first start does
+            engine.StepFrames(1);  // the start steps run before the first frame
             std::printf("%s\n", SwitchesJson().c_str());
         } else if (options.autoplay) {
             const AutoplaySummary s = RunAutoplay(engine, *options.autoplay, options.autoplayMistakes,
                                                   options.autoplayWaste, std::cout);
-            status = s.failed > 0 ? 1 : 0;
+            status = s.failed > 0 ? 1 : !s.saveProblem.empty() ? 4 : 0;
         } else if (windowed) {
             status = RunWindowed(engine, window);
         } else {

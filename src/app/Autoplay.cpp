@@ -3,12 +3,16 @@
 #include "framework/Controllers.h"
 #include "framework/Pool.h"
 #include "generation/GamePlayGroup.h"
+#include "persistence/DataController.h"
 #include "persistence/PlayerSecret.h"
 #include "platform/Platform.h"
+#include "platform/ads/AdNetwork.h"
 #include "puzzle/BaseGrid.h"
 #include "puzzle/Game.h"
 #include "puzzle/GameHelper.h"
 #include "puzzle/LevelObject.h"
+#include "services/ServicesController.h"
+#include "services/consent/ConsentController.h"
 #include "ui/Popups.h"
 #include "ui/RewardButtons.h"
 #include "ui/ScreenUI.h"
@@ -28,6 +32,7 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kLevelBuildFrames = 600;
 constexpr int kTurnFrames = 120;
 constexpr int kLevelEndFrames = 60 * 90;
+constexpr int kConsentFrames = 60 * 60;
 
 GamePlayGroup* Group() {
     return Pool::Get<GamePlayGroup>();
@@ -76,6 +81,44 @@ bool TapButton(Engine& engine, Button* button) {
     return true;
 }
 
+// The consent panel's accept button while the panel asks; null otherwise.
+Button* ConsentAccept() {
+    ConsentController* consent = Engine::Require().world().FindObjectOfType<ConsentController>();
+    if (!consent || !consent->panelConsent || !consent->canvasConsent ||
+        !consent->canvasConsent->activeSelf() || !consent->panelConsent->activeSelf())
+        return nullptr;
+    return consent->btnAccept.Get();
+}
+
+// Plays through a full-screen ad on screen the way a player does: waits for its close button (for a
+// rewarded ad, until the reward is earned) and presses it. Answers the ad's kind, or "" for none.
+std::string PlayThroughAd(Engine& engine) {
+    const std::string format = AdNetwork::ShowingFormat();
+    if (format.empty())
+        return format;
+    const auto closable = [] {
+        return AdNetwork::ShowingFormat().empty() ||
+               (AdNetwork::CloseButton() && AdNetwork::ShowingSecondsLeft() <= 0.0);
+    };
+    // Generous: the countdown is a deployment setting.
+    engine.StepUntil(closable, 60 * 600, kDt);
+    if (Button* close = AdNetwork::CloseButton())
+        TapButton(engine, close);
+    engine.StepUntil([] { return AdNetwork::ShowingFormat().empty(); }, kTurnFrames, kDt);
+    return format;
+}
+
+// 0 while the game has not started (held at the consent screen).
+int PlayerLevel() {
+    const PlayerSecret* player = Pool::Get<PlayerSecret>();
+    return player ? player->level : 0;
+}
+
+int StoredCount(const char* eventName) {
+    auto* hub = Controllers::Get<ServicesController>();
+    return hub ? hub->DataNormal().GetInt(std::string("EventCount.") + eventName, 0) : 0;
+}
+
 struct Plan {
     std::vector<std::pair<Ref<BaseGrid>, int>> taps;
     int minMove = 0;
@@ -121,6 +164,18 @@ std::vector<BaseGrid*> MistakeTiles(LevelObject& board, int count) {
 
 } // namespace
 
+bool AcceptConsent(Engine& engine) {
+    const auto settled = [] {
+        ConsentController* consent = Engine::Require().world().FindObjectOfType<ConsentController>();
+        return !consent || !consent->canvasConsent || !consent->canvasConsent->activeSelf();
+    };
+    // The panel may wait for the ad network's answer first.
+    engine.StepUntil([&] { return settled() || ConsentAccept(); }, kConsentFrames, kDt);
+    if (Button* accept = ConsentAccept())
+        TapButton(engine, accept);
+    return settled();
+}
+
 std::vector<Vector2> SolutionTapPoints(LevelObject& board, LevelObject& solved) {
     std::vector<Vector2> points;
     Camera* cam = Camera::main();
@@ -138,9 +193,11 @@ std::vector<Vector2> SolutionTapPoints(LevelObject& board, LevelObject& solved) 
 AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste, std::ostream& out) {
     AutoplaySummary summary;
     const auto runStart = std::chrono::steady_clock::now();
+    AcceptConsent(engine);
     for (int i = 0; i < levels; ++i) {
         const auto start = std::chrono::steady_clock::now();
         nlohmann::ordered_json line;
+        nlohmann::json ads = nlohmann::json::array();
         // A rating popup offered before the level is closed the way a player closes it.
         const auto popup = [] {
             UIGroup* g = Pool::Get<UIGroup>();
@@ -148,12 +205,14 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
             return p && p->gameObject()->activeSelf() ? p : nullptr;
         };
         engine.StepUntil([&] { return LevelReady() || popup(); }, kLevelBuildFrames, kDt);
+        bool ratingClosed = false;
         if (PopupRating* p = popup()) {
+            ratingClosed = true;
             TapButton(engine, p->btnClose.Get());
             engine.StepUntil([&] { return !popup(); }, kLevelBuildFrames, kDt); // it shuts over the board
         }
         if (!engine.StepUntil(LevelReady, kLevelBuildFrames, kDt)) {
-            line["level"] = Pool::Get<PlayerSecret>()->level;
+            line["level"] = PlayerLevel();
             line["result"] = "no-level";
             out << line.dump() << std::endl;
             ++summary.failed;
@@ -171,6 +230,8 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
         int taps = 0;
         // Wrong taps first, taken back with the undo button.
         UIGroup* uiGroup = Pool::Get<UIGroup>();
+        ButtonRewardAds* hintButton = uiGroup ? uiGroup->btnHint() : nullptr;
+        const bool hintOffered = hintButton && hintButton->gameObject()->activeInHierarchy();
         ButtonFillByAds* undoButton = uiGroup ? uiGroup->btnUndo() : nullptr;
         for (BaseGrid* t : MistakeTiles(*board, mistakes))
             if (Tap(engine, t))
@@ -178,7 +239,24 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
         for (int m = 0; m < mistakes && undoButton && boardRef; ++m) {
             const Ref<BaseGrid> undone =
                 boardRef->listMoveData.empty() ? Ref<BaseGrid>() : boardRef->LastMoveData().grid;
+            const int allowance = Pool::Get<Game>()->undoCount;
+            // With none left the press asks for a rewarded ad; a player gives one a moment to load.
+            if (allowance <= 0)
+                engine.StepUntil(
+                    [] {
+                        auto* hub = Controllers::Get<ServicesController>();
+                        return !hub || hub->IsRewardLoaded();
+                    },
+                    kLevelBuildFrames, kDt);
             TapButton(engine, undoButton->btn.Get());
+            // With no undo left the button offers a rewarded ad; a refill takes no move back, so
+            // the player presses undo again.
+            if (const std::string shown = PlayThroughAd(engine); !shown.empty()) {
+                ads.push_back(shown);
+                engine.StepFrames(2, kDt);
+                if (Pool::Get<Game>()->undoCount > allowance)
+                    TapButton(engine, undoButton->btn.Get());
+            }
             // The turn back must end before the plan's taps, or a tap on that tile is ignored.
             engine.StepFrames(1, kDt);
             engine.StepUntil([&] { return !boardRef || !undone || !undone->isRotating; }, kTurnFrames, kDt);
@@ -205,12 +283,18 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
         line["taps"] = taps;
         line["minMove"] = plan.minMove;
         line["result"] = result;
+        line["hint"] = hintOffered;
+        if (ratingClosed)
+            line["ratingClosed"] = true;
         if (!plan.playable)
             line["problem"] = plan.problem;
-        line["ms"] =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                .count();
-        out << line.dump() << std::endl;
+        const auto finish = [&] {
+            line["ads"] = ads;
+            line["ms"] = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now() - start)
+                             .count();
+            out << line.dump() << std::endl;
+        };
         ++summary.played;
         if (result == "win")
             ++summary.won;
@@ -218,8 +302,10 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
             ++summary.lost;
         else
             ++summary.failed;
-        if (!done || !uiGroup)
+        if (!done || !uiGroup) {
+            finish();
             break;
+        }
         // Next (or try again) goes through the between-levels step to a new level.
         Button* way = nullptr;
         if (result == "lose")
@@ -229,11 +315,21 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
         else
             way = uiGroup->screenLevelWin ? uiGroup->screenLevelWin->btnNext.Get() : nullptr;
         if (!TapButton(engine, way)) {
+            finish();
             out << R"({"problem":"the button to go on cannot be pressed"})" << std::endl;
             ++summary.failed;
             break;
         }
-        engine.StepUntil([&] { return !boardRef; }, kLevelBuildFrames, kDt);
+        // The between-levels step may show an interstitial before the next level is built.
+        for (;;) {
+            engine.StepUntil([&] { return !boardRef || !AdNetwork::ShowingFormat().empty(); },
+                             kLevelBuildFrames, kDt);
+            const std::string shown = PlayThroughAd(engine);
+            if (shown.empty())
+                break;
+            ads.push_back(shown);
+        }
+        finish();
     }
     nlohmann::ordered_json total;
     total["summary"] = true;
@@ -241,7 +337,15 @@ AutoplaySummary RunAutoplay(Engine& engine, int levels, int mistakes, int waste,
     total["won"] = summary.won;
     total["lost"] = summary.lost;
     total["failed"] = summary.failed;
-    total["level"] = Pool::Get<PlayerSecret>()->level;
+    total["level"] = PlayerLevel();
+    if (auto* data = Controllers::Get<DataController>(); data && !data->SaveProblem().empty()) {
+        summary.saveProblem = data->SaveProblem();
+        total["saved"] = false;
+        total["problem"] = summary.saveProblem;
+    }
+    // What the analytics counters hold for the ads shown on this install, to set against the lines.
+    total["adCounters"] = {{"show_full_ad", StoredCount("show_full_ad")},
+                           {"show_reward_ad", StoredCount("show_reward_ad")}};
     total["ms"] =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - runStart)
             .count();

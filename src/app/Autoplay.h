@@ -4,6 +4,7 @@
 #include "platform/engine/Math.h"
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace Kelvo {
@@ -21,8 +22,13 @@ struct AutoplaySummary {
     int played = 0;
     int won = 0;
     int lost = 0;
-    int failed = 0; // timed out or could not be played
+    int failed = 0;          // timed out or could not be played
+    std::string saveProblem; // why progress did not reach the disk; empty when every save worked
 };
+
+// A first start's consent panel, answered as a player does: waits for it to ask and presses accept
+// through the input layer. Answers whether the game is past the consent screen.
+bool AcceptConsent(Platform::Engine& engine);
 
 // Plays `levels` levels from the player's current one. `mistakes` wrong taps are made first in each
 // level and then taken back with the undo button.

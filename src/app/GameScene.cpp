@@ -125,7 +125,7 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, 
     GameObject::Create("UIController", busGo->transform())->AddComponent<UIController>();
     GameObject::Create("SoundController", busGo->transform())->AddComponent<SoundController>();
     GameObject::Create("AdsController", busGo->transform())->AddComponent<AdsController>();
-    // Last among the start steps: it reads the notification switch the others may set.
+    // After the A/B tests and the launch options: it reads the notification switch they may set.
     GameObject::Create("NotificationController", busGo->transform())
         ->AddComponent<_KelvoModules::NotificationController>();
     GameObject::Create("CheatCodeController", busGo->transform())->AddComponent<CheatCodeController>();
@@ -154,6 +154,8 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, 
     GameObject::Create("game_mode_signs", gamePlayGo->transform());
 
     UIGroup* ui = BuildInterface();
+    // The first start waits for the player's consent; the bus finds the overlay and holds back.
+    BuildConsentOverlay();
     auto* controls = GameObject::Create("PlayerControls")->AddComponent<PlayerControls>();
     controls->pauseMenu = BuildPauseMenu(*ui);
     if (!options.tapPlan.empty())

@@ -1,6 +1,9 @@
 #include "app/Options.h"
 
+#include "persistence/PlayerSecret.h"
+
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 namespace Kelvo {
@@ -64,13 +67,15 @@ Options ParseOptions(int argc, const char* const* argv, std::string& error) {
             out = argv[++i];
             return true;
         };
-        auto intValue = [&](int& out, int min) {
+        auto intValue = [&](int& out, int min, int max = std::numeric_limits<int>::max()) {
             std::string_view v;
             if (!value(v))
                 return false;
-            if (!ParseInt(v, out) || out < min) {
-                error = std::string(arg) + " expects a whole number of at least " + std::to_string(min) +
-                        ", got '" + std::string(v) + "'";
+            if (!ParseInt(v, out) || out < min || out > max) {
+                error =
+                    std::string(arg) + " expects a whole number of at least " + std::to_string(min) +
+                    (max == std::numeric_limits<int>::max() ? "" : " and at most " + std::to_string(max)) +
+                    ", got '" + std::string(v) + "'";
                 return false;
             }
             return true;
@@ -90,7 +95,7 @@ Options ParseOptions(int argc, const char* const* argv, std::string& error) {
                 return o;
             o.dataDir = std::string(v);
         } else if (arg == "--level") {
-            if (!intValue(n, 1))
+            if (!intValue(n, 1, PlayerSecret::kMaxLevel))
                 return o;
             o.level = n;
         } else if (arg == "--frames") {

@@ -1,6 +1,10 @@
 #pragma once
 // The hub's configuration as shipped: assets/config/ServicesConfig.json, with the deployment
 // settings that override its ids applied, checked before anything starts.
+//
+// Promises: every problem is reported, none is thrown; whether the program may run with them is the
+// caller's decision (the program refuses outside development runs). Called by the program's start-up
+// and by tests; it reads only the assets and the settings.
 #include "services/ServicesConfig.h"
 
 #include <string>

@@ -4,15 +4,19 @@
 #include "framework/Pool.h"
 #include "generation/GamePlayGroup.h"
 #include "persistence/PlayerSecret.h"
+#include "platform/ads/AdNetwork.h"
 #include "puzzle/BaseGrid.h"
 #include "puzzle/Game.h"
 #include "puzzle/LevelObject.h"
+#include "services/consent/ConsentController.h"
 #include "ui/PlayerControls.h"
+#include "ui/RewardButtons.h"
 #include "ui/ScreenUI.h"
 #include "ui/UIGroup.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -30,15 +34,53 @@ nlohmann::json ButtonPoint(const Ref<Button>& b) {
     auto* rect = b->GetComponent<RectTransform>();
     return rect ? Point(rect->ScreenRect().center()) : nullptr;
 }
+
+// The consent screen: whether it is up, and where its buttons are while the panel asks.
+nlohmann::json ConsentPart(bool& everShown) {
+    nlohmann::json part;
+    auto* consent = Engine::Require().world().FindObjectOfType<ConsentController>();
+    const bool shown = consent && consent->canvasConsent && consent->canvasConsent->activeSelf();
+    const bool asking = shown && consent->panelConsent && consent->panelConsent->activeSelf();
+    everShown = everShown || shown;
+    part["shown"] = shown;
+    part["everShown"] = everShown; // in this run
+    part["accept"] = asking ? ButtonPoint(consent->btnAccept) : nullptr;
+    part["privacy"] = asking ? ButtonPoint(consent->btnConsentURL) : nullptr;
+    return part;
+}
+
+// The full-screen ad on screen, if any: its kind, the seconds its countdown still runs and its close
+// button once it can be pressed.
+nlohmann::json AdPart() {
+    const std::string format = AdNetwork::ShowingFormat();
+    if (format.empty())
+        return nullptr;
+    nlohmann::json part;
+    part["format"] = format;
+    part["left"] = static_cast<int>(std::ceil(AdNetwork::ShowingSecondsLeft()));
+    part["close"] = ButtonPoint(Ref<Button>(AdNetwork::CloseButton()));
+    return part;
+}
 } // namespace
 
 void TapPlanWriter::Update() {
     auto* group = Pool::Get<GamePlayGroup>();
     auto* ui = Pool::Get<UIGroup>();
     auto* game = Pool::Get<Kelvo::Game>();
-    if (!group || !ui || !game)
-        return;
     nlohmann::json plan;
+    plan["consent"] = ConsentPart(m_ConsentSeen);
+    plan["ad"] = AdPart();
+    plan["banner"] = AdNetwork::ShownBannerHeight() > 0.0f;
+    if (!group || !ui || !game || !Pool::Get<PlayerSecret>()) {
+        // Held at the consent screen: the game has not started.
+        plan["ready"] = false;
+        plan["state"] = "none";
+        plan["level"] = 0;
+        plan["taps"] = nlohmann::json::array();
+        plan["next"] = nullptr;
+        Write(plan);
+        return;
+    }
     plan["level"] = Pool::Get<PlayerSecret>() ? Pool::Get<PlayerSecret>()->level : 0;
     plan["screen"] = {Screen::width(), Screen::height()};
     const auto screen = ui->currentScreen();
@@ -89,6 +131,14 @@ void TapPlanWriter::Update() {
     const bool settled = winScreen && winScreen->GetComponent<CanvasGroup>() &&
                          winScreen->GetComponent<CanvasGroup>()->alpha >= 1.0f;
     plan["next"] = win && settled ? ButtonPoint(winScreen->btnNext) : nullptr;
+    ButtonFillByAds* undo = ui->btnUndo();
+    plan["undo"] = {{"count", game->undoCount},
+                    {"button", undo && ui->currentScreen() == UIGroup::Screen::InGame ? ButtonPoint(undo->btn)
+                                                                                      : nlohmann::json()}};
+    Write(plan);
+}
+
+void TapPlanWriter::Write(const nlohmann::json& plan) {
     const std::string text = plan.dump();
     if (text == m_Last)
         return;

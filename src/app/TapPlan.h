@@ -1,6 +1,7 @@
 #pragma once
 // For testers driving the real window from outside (a virtual X server and a click tool): keeps a
-// small JSON file up to date with where to click to solve the current level and to go on.
+// small JSON file up to date with where to click to solve the current level and to go on, and with
+// the consent screen, the ad on screen and the undo button.
 #include "platform/Platform.h"
 
 #include <nlohmann/json.hpp>
@@ -15,7 +16,9 @@ public:
     void Update() override;
 
 private:
+    void Write(const nlohmann::json& plan);
     std::string m_Last;
+    bool m_ConsentSeen = false;
     // What the tap points depend on: the board, the moves made on it, and the view of it.
     struct ViewKey {
         int board = 0;

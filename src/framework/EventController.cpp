@@ -1,6 +1,6 @@
 #include "framework/EventController.h"
 
-#include "framework/ConsentController.h"
+#include "framework/ConsentGate.h"
 #include "framework/Controllers.h"
 #include "framework/StaticObjectsContainer.h"
 #include "presentation/CameraHelper.h"
@@ -88,7 +88,7 @@ void EventController::BringUp() {
     LocateController();
     LocateGroup();
 
-    ConsentController* consent = world.FindObjectOfType<ConsentController>();
+    ConsentGate* consent = world.FindObjectOfType<ConsentGate>();
     if (!consent) {
         InitFromAwake();
         return;

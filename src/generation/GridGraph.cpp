@@ -3,6 +3,7 @@
 #include "generation/AutoLevelConfig.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -11,10 +12,6 @@ namespace {
 
 int Sign(int v) {
     return (v > 0) - (v < 0);
-}
-
-std::pair<int, int> Key(Platform::Vector2Int p) {
-    return {p.x, p.y};
 }
 
 Platform::Vector3 CellPosition(Platform::Vector2Int p) {
@@ -38,8 +35,7 @@ bool IsOppositeDirection(Platform::Vector2Int f, Platform::Vector2Int g) {
 }
 
 TileVertex* GridGraph::FindVertex(Platform::Vector2Int pos) const {
-    const auto it = dictTileVertex.find(Key(pos));
-    return it == dictTileVertex.end() ? nullptr : it->second;
+    return dictTileVertex.Find(pos);
 }
 
 void GridGraph::ClearAllPath() {
@@ -49,27 +45,43 @@ void GridGraph::ClearAllPath() {
 
 void GridGraph::ClearGraph() {
     listTileVertex.clear();
-    dictTileVertex.clear();
-    listShuffle.clear();
+    dictTileVertex.Clear();
+    for (auto& list : listShuffle)
+        list.clear();
     ClearAllPath();
     tileStart = tileFinish = nullptr;
-    m_Vertices.clear();
+    m_VertexCount = 0;
 }
 
 void GridGraph::MakeGridGraph(const LevelScriptableObject& levelData) {
     ClearGraph();
+    bool any = false;
+    Platform::Vector2Int lo, hi;
+    for (const auto& cell : levelData.LevelGrid) {
+        if (cell.IsEmpty())
+            continue;
+        const auto pos = cell.BoardId();
+        lo = any ? Platform::Vector2Int(std::min(lo.x, pos.x), std::min(lo.y, pos.y)) : pos;
+        hi = any ? Platform::Vector2Int(std::max(hi.x, pos.x), std::max(hi.y, pos.y)) : pos;
+        any = true;
+    }
+    if (any)
+        dictTileVertex.Reset(lo, hi);
     for (const auto& cell : levelData.LevelGrid) {
         if (cell.IsEmpty())
             continue;
         const auto pos = cell.BoardId();
         // A second cell at a taken position would leave the board's lookup ambiguous; the first wins.
-        if (dictTileVertex.contains(Key(pos)))
+        if (dictTileVertex.contains(pos))
             continue;
-        m_Vertices.push_back(std::make_unique<TileVertex>(pos));
-        TileVertex* v = m_Vertices.back().get();
+        if (m_VertexCount == m_Vertices.size())
+            m_Vertices.push_back(std::make_unique<TileVertex>(pos));
+        TileVertex* v = m_Vertices[m_VertexCount++].get();
+        v->gridPos = pos;
+        v->listNeighbor.clear();
         v->SetNormal();
         listTileVertex.push_back(v);
-        dictTileVertex[Key(pos)] = v;
+        dictTileVertex.Set(pos, v);
     }
     for (TileVertex* v : listTileVertex)
         for (const auto& d : listDirection)
@@ -93,24 +105,40 @@ void GridGraph::MakeGridGraph(const LevelScriptableObject& levelData) {
     pathFillMinMax = {CeilTimes(pathFillMinMaxRatio.x, n), CeilTimes(pathFillMinMaxRatio.y, n)};
     randomPro.emplace(randomSeed);
     // Always drawn, so the search starts at the same point of the sequence whatever it needs.
-    for (int i = 0; i < 20; ++i) {
-        listShuffle.push_back(listTileVertex);
-        randomPro->Shuffle(listShuffle.back());
+    listShuffle.resize(20);
+    for (auto& list : listShuffle) {
+        list.assign(listTileVertex.begin(), listTileVertex.end());
+        randomPro->Shuffle(list);
     }
     solutionPath.clear();
+    BuildSearchGraph();
 }
 
 void GridGraph::MakeRandomPath() {
     for (TileVertex* v : listTileVertex)
         v->SetNormal();
     ClearAllPath();
-    std::vector<TileVertex*> path{tileStart};
     tileStart->isVisit = true;
     countTry = 0;
     for (TileVertex* v : listTileVertex)
         randomPro->Shuffle(v->listNeighbor);
 
-    if (TryFindPath(path)) {
+    PrepareSearch();
+    const bool found = TryFindPath(1);
+    if (m_HasMinPath) {
+        minPath.emplace();
+        for (const std::int16_t i : m_MinPath)
+            minPath->push_back(listTileVertex[static_cast<std::size_t>(i)]);
+    }
+    if (found) {
+        std::vector<TileVertex*> path;
+        for (const std::int16_t i : m_Path) {
+            TileVertex* v = listTileVertex[static_cast<std::size_t>(i)];
+            v->isVisit = true;
+            v->prePathTile =
+                m_Cells[i].pre < 0 ? nullptr : listTileVertex[static_cast<std::size_t>(m_Cells[i].pre)];
+            path.push_back(v);
+        }
         objPath = std::make_unique<Path>();
         objPath->name = "Path " + pathName;
         objPath->nameSuffix = pathName;
@@ -129,72 +157,290 @@ void GridGraph::MakeRandomPath() {
         objPath->Show();
 }
 
-bool GridGraph::TryFindPath(std::vector<TileVertex*>& path) {
-    if (path.empty()) {
-        for (TileVertex* v : randomPro->Sample(listShuffle))
-            if (!v->isVisit && TryMoveTile(path, v))
-                return true;
-        return false;
+namespace {
+
+// Ring bits clockwise from up; the sides are the even bits.
+constexpr std::array<bool, 256> MakeRingJoinsSides() {
+    std::array<bool, 256> table{};
+    for (int mask = 0; mask < 256; ++mask) {
+        const auto open = [&](int i) { return ((mask >> (i & 7)) & 1) != 0; };
+        int sides = 0;
+        for (int i = 0; i < 8; i += 2)
+            sides += open(i) ? 1 : 0;
+        if (sides <= 1 || mask == 255) {
+            table[static_cast<std::size_t>(mask)] = true;
+            continue;
+        }
+        // Runs of open ring cells that hold a side; one such run means every open side is joined.
+        int runsWithSide = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (!open(i) || open(i + 7)) // not the first cell of a run
+                continue;
+            bool side = false;
+            for (int j = i; open(j) && j < i + 8; ++j)
+                side = side || (j % 2 == 0);
+            runsWithSide += side ? 1 : 0;
+        }
+        table[static_cast<std::size_t>(mask)] = runsWithSide == 1;
     }
-    if (static_cast<int>(path.size()) >= pathFillMinMax.y || !IsPathCanFinish(path))
-        return false;
+    return table;
+}
+constexpr std::array<bool, 256> kRingJoinsSides = MakeRingJoinsSides();
 
-    TileVertex* from = path.back();
+constexpr std::array<Platform::Vector2Int, 8> kRing{
+    {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}}};
+
+} // namespace
+
+void GridGraph::BuildSearchGraph() {
+    const int n = static_cast<int>(listTileVertex.size());
+    if (n > 32767)
+        throw std::invalid_argument("a design of more than 32767 cells cannot be generated");
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto p = listTileVertex[static_cast<std::size_t>(i)]->gridPos;
+        listTileVertex[static_cast<std::size_t>(i)]->index = i;
+        minX = i == 0 ? p.x : std::min(minX, p.x), maxX = i == 0 ? p.x : std::max(maxX, p.x);
+        minY = i == 0 ? p.y : std::min(minY, p.y), maxY = i == 0 ? p.y : std::max(maxY, p.y);
+    }
+    m_GridWidth = maxX - minX + 1;
+    const long long bits = static_cast<long long>(m_GridWidth) * (maxY - minY + 1);
+    m_Words = m_GridWidth < 64 && bits <= 64LL * kMaxWords ? static_cast<int>((bits + 63) / 64) : 0;
+    m_Exist = m_NotFirstColumn = m_NotLastColumn = m_Visited = Bits{};
+    m_Cells.assign(static_cast<std::size_t>(n), Cell{});
+    for (int i = 0; i < n; ++i) {
+        const TileVertex* v = listTileVertex[static_cast<std::size_t>(i)];
+        Cell& c = m_Cells[static_cast<std::size_t>(i)];
+        for (int k = 0; k < 8; ++k) {
+            const TileVertex* r = FindVertex(v->gridPos + kRing[static_cast<std::size_t>(k)]);
+            c.ring[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(r ? r->index : -1);
+        }
+        c.hasFourNeighbours = v->listNeighbor.size() >= 4;
+        if (m_Words == 0)
+            continue;
+        const int x = v->gridPos.x - minX;
+        const int b = (v->gridPos.y - minY) * m_GridWidth + x;
+        c.bit = static_cast<std::int16_t>(b);
+        m_Exist[static_cast<std::size_t>(b >> 6)] |= std::uint64_t{1} << (b & 63);
+    }
+    if (m_Words > 0)
+        for (int b = 0; b < m_Words * 64; ++b) {
+            const int x = b % m_GridWidth;
+            if (x != 0)
+                m_NotFirstColumn[static_cast<std::size_t>(b >> 6)] |= std::uint64_t{1} << (b & 63);
+            if (x != m_GridWidth - 1)
+                m_NotLastColumn[static_cast<std::size_t>(b >> 6)] |= std::uint64_t{1} << (b & 63);
+        }
+    m_Start = tileStart->index;
+    m_Finish = tileFinish->index;
+    m_Path.reserve(static_cast<std::size_t>(n));
+    m_MinPath.reserve(static_cast<std::size_t>(n));
+    m_Queue.resize(static_cast<std::size_t>(n));
+    m_Seen.assign(static_cast<std::size_t>(n), 0);
+    m_SeenMark = 0;
+}
+
+void GridGraph::PrepareSearch() {
     const auto main = FlowDirection(*tileStart, *tileFinish);
-    int opposite = 0;
-    for (std::size_t i = 0; i + 1 < path.size(); ++i)
-        opposite += IsOppositeDirection(FlowDirection(*path[i], *path[i + 1]), main) ? 1 : 0;
+    for (std::size_t i = 0; i < listTileVertex.size(); ++i) {
+        const TileVertex* v = listTileVertex[i];
+        Cell& c = m_Cells[i];
+        c.nextCount = static_cast<std::int8_t>(v->listNeighbor.size());
+        for (std::size_t k = 0; k < v->listNeighbor.size(); ++k) {
+            const TileVertex* to = v->listNeighbor[k];
+            c.next[k] = static_cast<std::int16_t>(to->index);
+            c.nextOpposite[k] = IsOppositeDirection(FlowDirection(*v, *to), main);
+        }
+        c.pre = -1;
+        c.onPrePath = false;
+        c.prePathPre = -1;
+        c.visited = false;
+    }
+    const Path* pre = preGraph ? preGraph->objPath.get() : nullptr;
+    m_CheckCross = pre != nullptr;
+    if (pre)
+        for (std::size_t i = 0; i < listTileVertex.size(); ++i) {
+            const TileVertex* w = pre->Find(listTileVertex[i]->gridPos);
+            if (!w)
+                continue;
+            m_Cells[i].onPrePath = true;
+            const TileVertex* own = w->prePathTile ? FindVertex(w->prePathTile->gridPos) : nullptr;
+            m_Cells[i].prePathPre = static_cast<std::int16_t>(own ? own->index : -1);
+        }
+    m_Visited = Bits{};
+    m_Path.clear();
+    m_Path.push_back(static_cast<std::int16_t>(m_Start));
+    SetVisited(m_Start, true);
+    m_Opposite = 0;
+    m_HasMinPath = false;
+    m_MinPath.clear();
+}
 
-    for (TileVertex* to : from->listNeighbor) {
-        if (to->isVisit)
+void GridGraph::SetVisited(int v, bool on) {
+    m_Cells[static_cast<std::size_t>(v)].visited = on;
+    if (m_Words == 0)
+        return;
+    const int b = m_Cells[static_cast<std::size_t>(v)].bit;
+    const std::uint64_t bit = std::uint64_t{1} << (b & 63);
+    if (on)
+        m_Visited[static_cast<std::size_t>(b >> 6)] |= bit;
+    else
+        m_Visited[static_cast<std::size_t>(b >> 6)] &= ~bit;
+}
+
+// The path is m_Path[0, length); the opposite steps along it are counted by the caller.
+bool GridGraph::TryFindPath(int length) {
+    if (length >= pathFillMinMax.y || !IsPathCanFinish(length))
+        return false;
+    const int from = m_Path[static_cast<std::size_t>(length - 1)];
+    const Cell& c = m_Cells[static_cast<std::size_t>(from)];
+    const int opposite = m_Opposite;
+    for (int k = 0; k < c.nextCount; ++k) {
+        const int to = c.next[static_cast<std::size_t>(k)];
+        if (Visited(to))
             continue;
-        if (opposite >= maxCountOppositeDirect && IsOppositeDirection(FlowDirection(*from, *to), main))
+        const bool against = c.nextOpposite[static_cast<std::size_t>(k)];
+        if (opposite >= maxCountOppositeDirect && against)
             continue;
-        to->prePathTile = from;
-        if (TryMoveTile(path, to))
+        m_Cells[static_cast<std::size_t>(to)].pre = static_cast<std::int16_t>(from);
+        m_Opposite = opposite + (against ? 1 : 0);
+        if (TryMoveTile(length, to))
             return true;
     }
+    m_Opposite = opposite;
     return false;
 }
 
-bool GridGraph::TryMoveTile(std::vector<TileVertex*>& path, TileVertex* tile) {
-    path.push_back(tile);
-    tile->isVisit = true;
+bool GridGraph::TryMoveTile(int length, int tile) {
+    m_Path.push_back(static_cast<std::int16_t>(tile));
+    SetVisited(tile, true);
     ++countTry;
-
-    const bool cross =
-        preGraph && tile->prePathTile && tile->prePathTile->IsCrossTile(path, preGraph->objPath.get());
-    const bool canStop = countTry >= limitTryNumber || static_cast<int>(path.size()) >= pathFillMinMax.x;
+    const int newLength = length + 1;
+    const bool cross = m_CheckCross && IsCross(m_Cells[static_cast<std::size_t>(tile)].pre);
+    const bool canStop = countTry >= limitTryNumber || newLength >= pathFillMinMax.x;
     if (!cross) {
-        const bool isFinish = tile == tileFinish;
-        if (!minPath && isFinish)
-            minPath = path;
+        const bool isFinish = tile == m_Finish;
+        if (!m_HasMinPath && isFinish) {
+            m_HasMinPath = true;
+            m_MinPath.assign(m_Path.begin(), m_Path.end());
+        }
         if (canStop && isFinish)
             return true;
-        if (TryFindPath(path))
+        if (TryFindPath(newLength))
             return true;
     }
-    path.pop_back();
-    tile->prePathTile = nullptr;
-    tile->isVisit = false;
+    m_Path.pop_back();
+    m_Cells[static_cast<std::size_t>(tile)].pre = -1;
+    SetVisited(tile, false);
     return false;
 }
 
-bool GridGraph::IsPathCanFinish(const std::vector<TileVertex*>& path) {
-    for (TileVertex* v : listTileVertex)
-        v->isCheckConnect = false;
-    listCheckConnect.clear();
-    TileVertex* last = path.back();
-    last->isCheckConnect = true;
-    listCheckConnect.push_back(last);
-    for (std::size_t i = 0; i < listCheckConnect.size(); ++i) {
-        if (listCheckConnect[i] == tileFinish)
+// Would the second path, leaving `from`, join all four sides of that cell with the first path?
+bool GridGraph::IsCross(int from) const {
+    const Cell& c = m_Cells[static_cast<std::size_t>(from)];
+    if (!c.hasFourNeighbours || !c.onPrePath || c.pre < 0 || c.prePathPre < 0 || c.prePathPre == c.pre)
+        return false;
+    for (int k = 0; k < c.nextCount; ++k) {
+        const int n = c.next[static_cast<std::size_t>(k)];
+        if (!m_Cells[static_cast<std::size_t>(n)].onPrePath && !Visited(n))
+            return false;
+    }
+    return true;
+}
+
+// Can the finish still be reached from the path's last cell through cells off the path?
+bool GridGraph::IsPathCanFinish(int length) {
+    const int last = m_Path[static_cast<std::size_t>(length - 1)];
+    if (last == m_Finish)
+        return true;
+    if (Visited(m_Finish))
+        return false;
+    if (length >= 2) {
+        // The search only steps on while the finish is reachable from the step's origin, so the step
+        // can cut it off only by closing that origin: when the origin's open sides, the new cell among
+        // them, are joined around it, nothing was cut.
+        const Cell& from = m_Cells[static_cast<std::size_t>(m_Path[static_cast<std::size_t>(length - 2)])];
+        unsigned mask = 0;
+        for (int k = 0; k < 8; ++k) {
+            const int r = from.ring[static_cast<std::size_t>(k)];
+            if (r >= 0 && (r == last || !Visited(r)))
+                mask |= 1u << k;
+        }
+        if (kRingJoinsSides[mask])
             return true;
-        for (TileVertex* n : listCheckConnect[i]->listNeighbor) {
-            if (!n->isVisit && !n->isCheckConnect) {
-                n->isCheckConnect = true;
-                listCheckConnect.push_back(n);
-            }
+    }
+    return FloodReaches(last, m_Finish);
+}
+
+template <int Words> bool GridGraph::FloodReachesIn(int from, int target) const {
+    std::array<std::uint64_t, Words> free{}, reach{}, goal{};
+    for (int i = 0; i < Words; ++i)
+        free[static_cast<std::size_t>(i)] =
+            m_Exist[static_cast<std::size_t>(i)] & ~m_Visited[static_cast<std::size_t>(i)];
+    const int fb = m_Cells[static_cast<std::size_t>(from)].bit;
+    const int tb = m_Cells[static_cast<std::size_t>(target)].bit;
+    reach[static_cast<std::size_t>(fb >> 6)] = std::uint64_t{1} << (fb & 63);
+    goal[static_cast<std::size_t>(tb >> 6)] = std::uint64_t{1} << (tb & 63);
+    const int w = m_GridWidth;
+    for (;;) {
+        std::array<std::uint64_t, Words> grow{};
+        bool any = false, hit = false;
+        for (int i = 0; i < Words; ++i) {
+            const auto at = [&](int j) {
+                return j >= 0 && j < Words ? reach[static_cast<std::size_t>(j)] : 0;
+            };
+            const std::uint64_t r = reach[static_cast<std::size_t>(i)];
+            // Bit b + s from bit b, carrying across words.
+            const auto up = [&](int s) { return (r << s) | (s == 0 ? 0 : at(i - 1) >> (64 - s)); };
+            const auto down = [&](int s) { return (r >> s) | (s == 0 ? 0 : at(i + 1) << (64 - s)); };
+            std::uint64_t g = (up(1) & m_NotFirstColumn[static_cast<std::size_t>(i)]) |
+                              (down(1) & m_NotLastColumn[static_cast<std::size_t>(i)]) | up(w) | down(w);
+            g &= free[static_cast<std::size_t>(i)] & ~r;
+            grow[static_cast<std::size_t>(i)] = g;
+            any = any || g != 0;
+            hit = hit || (g & goal[static_cast<std::size_t>(i)]) != 0;
+        }
+        if (hit)
+            return true;
+        if (!any)
+            return false;
+        for (int i = 0; i < Words; ++i)
+            reach[static_cast<std::size_t>(i)] |= grow[static_cast<std::size_t>(i)];
+    }
+}
+
+bool GridGraph::FloodReaches(int from, int target) const {
+    switch (m_Words) {
+    case 1:
+        return FloodReachesIn<1>(from, target);
+    case 2:
+        return FloodReachesIn<2>(from, target);
+    case 3:
+        return FloodReachesIn<3>(from, target);
+    case 4:
+        return FloodReachesIn<4>(from, target);
+    default:
+        break;
+    }
+    // A board wider than the bit rows: a plain breadth-first search with a reused work list.
+    if (++m_SeenMark == 0) {
+        std::fill(m_Seen.begin(), m_Seen.end(), 0u);
+        m_SeenMark = 1;
+    }
+    auto& queue = m_Queue;
+    std::size_t head = 0, tail = 0;
+    queue[tail++] = static_cast<std::int16_t>(from);
+    m_Seen[static_cast<std::size_t>(from)] = m_SeenMark;
+    while (head < tail) {
+        const Cell& c = m_Cells[static_cast<std::size_t>(queue[head++])];
+        for (int k = 0; k < c.nextCount; ++k) {
+            const int n = c.next[static_cast<std::size_t>(k)];
+            if (Visited(n) || m_Seen[static_cast<std::size_t>(n)] == m_SeenMark)
+                continue;
+            if (n == target)
+                return true;
+            m_Seen[static_cast<std::size_t>(n)] = m_SeenMark;
+            queue[tail++] = static_cast<std::int16_t>(n);
         }
     }
     return false;

@@ -6,8 +6,8 @@
 #include "generation/RandomPro.h"
 #include "puzzle/LevelScriptableObject.h"
 
+#include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +33,7 @@ public:
 
     std::int32_t countTry = 0;
     std::vector<TileVertex*> listTileVertex;
-    std::map<std::pair<int, int>, TileVertex*> dictTileVertex;
+    TileIndex dictTileVertex;
     const std::vector<Platform::Vector2Int> listDirection{{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
     std::vector<std::vector<TileVertex*>> listShuffle;
     std::optional<RandomPro> randomPro;
@@ -58,10 +58,6 @@ public:
     void ClearGraph();
     void ClearAllPath();
 
-    bool TryFindPath(std::vector<TileVertex*>& path);
-    bool TryMoveTile(std::vector<TileVertex*>& path, TileVertex* tile);
-    bool IsPathCanFinish(const std::vector<TileVertex*>& path);
-
     // Into resultPath and solutionPath; `pathB` may be null.
     void MakeOutputLevel(Path* pathA, Path* pathB, const AutoLevelConfig& config);
     // The playable cells without source and finish: scrambled path cells, the other path cells, fillers.
@@ -70,7 +66,59 @@ public:
     TileVertex* FindVertex(Platform::Vector2Int pos) const;
 
 private:
+    // The search runs on a compact copy of the graph: vertices by their index in listTileVertex,
+    // neighbours in their shuffled order, the visited set as bits of the board's bounding box. It keeps
+    // the tried steps, their order and every decision of a search over the vertex objects, so it finds
+    // the same path; it only answers the reachability test faster and allocates nothing.
+    static constexpr int kMaxWords = 4;
+    using Bits = std::array<std::uint64_t, kMaxWords>;
+    struct Cell {
+        std::array<std::int16_t, 4> next{};
+        // Whether the step to next[k] goes against the source-to-finish direction.
+        std::array<bool, 4> nextOpposite{};
+        std::int8_t nextCount = 0;
+        // The eight cells around, clockwise from up (up, up-right, right, ...); -1 off the graph.
+        std::array<std::int16_t, 8> ring{};
+        std::int16_t bit = 0;
+        std::int16_t pre = -1;
+        // Second generator: on the first path, and the index of that path's predecessor there (-1 none).
+        bool onPrePath = false;
+        std::int16_t prePathPre = -1;
+        bool hasFourNeighbours = false;
+        bool visited = false;
+    };
+
+    void BuildSearchGraph();
+    void PrepareSearch();
+    bool TryFindPath(int length);
+    bool TryMoveTile(int length, int tile);
+    bool IsPathCanFinish(int length);
+    bool IsCross(int from) const;
+    bool Visited(int v) const { return m_Cells[static_cast<std::size_t>(v)].visited; }
+    void SetVisited(int v, bool on);
+    bool FloodReaches(int from, int target) const;
+    template <int Words> bool FloodReachesIn(int from, int target) const;
+
+    // Vertex objects, reused by the next graph so that rebuilding allocates nothing once grown.
     std::vector<std::unique_ptr<TileVertex>> m_Vertices;
+    std::size_t m_VertexCount = 0;
+    std::vector<Cell> m_Cells;
+    std::vector<std::int16_t> m_Path;
+    std::vector<std::int16_t> m_MinPath;
+    mutable std::vector<std::int16_t> m_Queue;
+    mutable std::vector<std::uint32_t> m_Seen;
+    mutable std::uint32_t m_SeenMark = 0;
+    int m_Opposite = 0; // steps of the current path against the source-to-finish direction
+    bool m_HasMinPath = false;
+    bool m_CheckCross = false;
+    int m_Start = -1;
+    int m_Finish = -1;
+    int m_GridWidth = 0;
+    int m_Words = 0; // 0: the board is too large for the bit flood; a plain search answers instead
+    Bits m_Visited{};
+    Bits m_Exist{};
+    Bits m_NotFirstColumn{};
+    Bits m_NotLastColumn{};
 };
 
 // -1, 0 or 1 on each axis, from a to b.

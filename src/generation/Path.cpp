@@ -4,15 +4,29 @@
 
 namespace Kelvo {
 
+void TileIndex::Reset(Platform::Vector2Int min, Platform::Vector2Int max) {
+    m_Min = min;
+    m_Width = std::max(0, max.x - min.x + 1);
+    m_Height = std::max(0, max.y - min.y + 1);
+    m_Cells.assign(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height), nullptr);
+    m_Count = 0;
+}
+
+void TileIndex::Set(Platform::Vector2Int pos, TileVertex* v) {
+    TileVertex*& slot = m_Cells[static_cast<std::size_t>((pos.y - m_Min.y) * m_Width + (pos.x - m_Min.x))];
+    m_Count += (slot == nullptr) - (v == nullptr);
+    slot = v;
+}
+
 bool TileVertex::IsCrossTile(const std::vector<TileVertex*>& tempPath, const Path* prePath) const {
-    if (listNeighbor.size() < 4 || !prePath || !prePath->dictTile.contains({gridPos.x, gridPos.y}))
+    if (listNeighbor.size() < 4 || !prePath || !prePath->dictTile.contains(gridPos))
         return false;
     const TileVertex* w = prePath->Find(gridPos);
     // Without a predecessor this is the source, where both paths start.
     if (!prePathTile || !w->prePathTile || w->prePathTile->gridPos == prePathTile->gridPos)
         return false;
     for (const TileVertex* n : listNeighbor) {
-        const bool onPre = prePath->dictTile.contains({n->gridPos.x, n->gridPos.y});
+        const bool onPre = prePath->dictTile.contains(n->gridPos);
         if (!onPre && std::find(tempPath.begin(), tempPath.end(), n) == tempPath.end())
             return false;
     }
@@ -33,7 +47,7 @@ void TileVertex::SetNumber(int number, const std::string& suffix) {
 
 void Path::SetPath(const std::vector<TileVertex*>& list) {
     listTile.clear();
-    dictTile.clear();
+    dictTile.Clear();
     if (list.empty())
         return;
     listTile = list;
@@ -41,13 +55,18 @@ void Path::SetPath(const std::vector<TileVertex*>& list) {
     sourceOut = listTile.size() > 1 ? listTile[1] : nullptr;
     target = listTile.back();
     targetIn = target->prePathTile;
+    Platform::Vector2Int lo = listTile.front()->gridPos, hi = lo;
+    for (const TileVertex* v : listTile) {
+        lo = {std::min(lo.x, v->gridPos.x), std::min(lo.y, v->gridPos.y)};
+        hi = {std::max(hi.x, v->gridPos.x), std::max(hi.y, v->gridPos.y)};
+    }
+    dictTile.Reset(lo, hi);
     for (TileVertex* v : listTile)
-        dictTile[{v->gridPos.x, v->gridPos.y}] = v;
+        dictTile.Set(v->gridPos, v);
 }
 
 TileVertex* Path::Find(Platform::Vector2Int pos) const {
-    const auto it = dictTile.find({pos.x, pos.y});
-    return it == dictTile.end() ? nullptr : it->second;
+    return dictTile.Find(pos);
 }
 
 const std::vector<TileVertex*>& Path::GetListTileConnect(Platform::Vector2Int pos) {

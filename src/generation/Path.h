@@ -2,7 +2,6 @@
 // The vertices of a path search and the finished path laid from the source to the finish of a design.
 #include "platform/engine/Math.h"
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +9,33 @@
 namespace Kelvo {
 
 class Path;
+class TileVertex;
+
+// Vertices by board position over a bounding box: a flat table, so lookups and rebuilding allocate
+// nothing once it has grown to the board's size.
+class TileIndex {
+public:
+    // Forgets every entry; positions from `min` to `max` (inclusive) can then be set.
+    void Reset(Platform::Vector2Int min, Platform::Vector2Int max);
+    void Clear() { Reset({0, 0}, {-1, -1}); }
+    TileVertex* Find(Platform::Vector2Int pos) const {
+        const int x = pos.x - m_Min.x, y = pos.y - m_Min.y;
+        if (x < 0 || y < 0 || x >= m_Width || y >= m_Height)
+            return nullptr;
+        return m_Cells[static_cast<std::size_t>(y * m_Width + x)];
+    }
+    bool contains(Platform::Vector2Int pos) const { return Find(pos) != nullptr; }
+    // `pos` must lie inside the box given to Reset.
+    void Set(Platform::Vector2Int pos, TileVertex* v);
+    std::size_t size() const { return m_Count; }
+
+private:
+    std::vector<TileVertex*> m_Cells;
+    Platform::Vector2Int m_Min;
+    int m_Width = 0;
+    int m_Height = 0;
+    std::size_t m_Count = 0;
+};
 
 // One non-empty design cell. Owned by its GridGraph; paths and neighbours point at it.
 class TileVertex {
@@ -24,6 +50,8 @@ public:
     bool isVisit = false;
     bool isCheckConnect = false;
     TileVertex* prePathTile = nullptr;
+    // Position in the owning generator's listTileVertex.
+    int index = -1;
     // Debug marker state; nothing draws it.
     Platform::Color color = COLOR_NORMAL;
     std::string numberText;
@@ -47,7 +75,7 @@ public:
     TileVertex* targetIn = nullptr;
     std::string name;
     std::string nameSuffix;
-    std::map<std::pair<int, int>, TileVertex*> dictTile;
+    TileIndex dictTile;
 
     // Takes a copy of `list` (at least two vertices) whose predecessor links are already set.
     void SetPath(const std::vector<TileVertex*>& list);

@@ -2,9 +2,11 @@
 
 #include "framework/EventController.h"
 #include "framework/EventList.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "puzzle/Game.h"
 #include "services/ServicesController.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Kelvo {
@@ -38,8 +40,18 @@ void DataController::LoadData() {
     m_PlayerSecret =
         std::make_shared<PlayerSecret>(secure.GetObject<PlayerSecret>(PLAYER_DATA_KEY, fallback));
     Pool::Set(m_PlayerSecret);
+    // A stored level outside 1..kMaxLevel (a damaged or hand-edited record) would stop every start.
+    for (int* value : {&m_PlayerSecret->level, &m_PlayerSecret->levelTracking}) {
+        const int bounded = std::clamp(*value, 1, PlayerSecret::kMaxLevel);
+        if (bounded != *value) {
+            Debug::LogWarning("PlayerData: level " + std::to_string(*value) + " is outside 1.." +
+                              std::to_string(PlayerSecret::kMaxLevel) + "; using " + std::to_string(bounded));
+            *value = bounded;
+        }
+    }
     m_PlayerSecret->lastVersion = Application::version();
     Debug::Log("Application.version " + Application::version());
+    CheckSaveProblem(); // a store that can only be read is known from the start
 }
 
 void DataController::BehaviourStart() {
@@ -65,6 +77,17 @@ void DataController::SaveData() {
     }
     secure.SetObject(PLAYER_DATA_KEY, *record);
     secure.Save();
+    CheckSaveProblem();
+}
+
+void DataController::CheckSaveProblem() {
+    m_SaveProblem = Platform::PlayerPrefs::Store().SaveProblem();
+    if (m_SaveProblem.empty() || m_IsToldSaveProblem)
+        return;
+    m_IsToldSaveProblem = true;
+    Application::ShowNotice("Progress cannot be kept",
+                            "Your progress cannot be saved: " + m_SaveProblem +
+                                ". The game goes on and tries again at every level end.");
 }
 
 void DataController::SetLevelByHand(int level) {

@@ -7,6 +7,7 @@
 #include "puzzle/GameConfig.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace Kelvo {
@@ -32,6 +33,9 @@ public:
     // The player or tester chose the level (a start level, a reset): saves of this run may store a
     // level below the stored one.
     void SetLevelByHand(int level);
+    // Why the player's progress does not reach the disk (a full disk, a store that cannot be written);
+    // empty while saves work. The player is told once per run.
+    const std::string& SaveProblem() const { return m_SaveProblem; }
 
     void LocateController() override;
     void OnEventRaise(std::string_view gameEvent, const EventParam& param) override;
@@ -46,6 +50,9 @@ private:
     // Shared with Pool, so the record lives as long as either holds it.
     std::shared_ptr<PlayerSecret> m_PlayerSecret;
     bool m_LevelSetByHand = false;
+    std::string m_SaveProblem;
+    bool m_IsToldSaveProblem = false;
+    void CheckSaveProblem();
 };
 
 } // namespace Kelvo

@@ -38,6 +38,9 @@ std::optional<std::chrono::system_clock::time_point> ParseLocalDateTime(std::str
             v = v * 10 + (text[i] - '0');
         return v;
     };
+    // The clock counts nanoseconds in 64 bits: it cannot name times much before 1678 or after 2262.
+    if (const int year = number(6, 4); year < 1700 || year > 2200)
+        return std::nullopt;
     std::tm local{};
     local.tm_mon = number(0, 2) - 1;
     local.tm_mday = number(3, 2);

@@ -24,6 +24,8 @@ enum class HapticTypes {
 
 struct PlayerSecret : IData {
     static constexpr std::string_view DATE_TIME_FORMAT = "MM/dd/yyyy HH:mm:ss";
+    // Levels run from 1 to this; far beyond any player, and level arithmetic cannot overflow below it.
+    static constexpr int kMaxLevel = 1'000'000;
 
     std::optional<std::string> lastVersion;
     std::optional<std::string> lastPlayTime; // local time, DATE_TIME_FORMAT
@@ -37,7 +39,10 @@ struct PlayerSecret : IData {
     bool isSoundOn = false;
     bool isVibrateOn = false;
 
-    void AddLevel() { ++level; }
+    void AddLevel() {
+        if (level < kMaxLevel)
+            ++level;
+    }
     void SaveLastPlayTime();
     // lastPlayTime as a time point; now when it does not read as DATE_TIME_FORMAT local time.
     std::chrono::system_clock::time_point GetLastPlayDateTime() const;

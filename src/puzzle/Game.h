@@ -5,6 +5,9 @@
 #include "platform/reflect/Fields.h"
 
 #include <chrono>
+#include <cmath>
+#include <string>
+#include <string_view>
 
 namespace Kelvo {
 
@@ -73,6 +76,44 @@ public:
     void SetUndoCount(int count) { undoCount = count; }
     void AddUndoCount(int count) { undoCount += count; }
     void UseUndo() { --undoCount; }
+
+    // What is wrong with the value of the named field, empty when it is in its range: speeds and delays
+    // finite (speeds above 0), versions at least 1, enumerations one of their values. Editors (the
+    // command line, the tester panel) refuse a value this finds wrong.
+    std::string FieldRangeProblem(std::string_view name) const {
+        const auto version = [&](int v) { return v >= 1 ? std::string() : "must be at least 1"; };
+        if (name == "waterSpeed")
+            return std::isfinite(waterSpeed) && waterSpeed > 0.0f ? "" : "must be a finite number above 0";
+        if (name == "timeDelayFullAds")
+            return std::isfinite(timeDelayFullAds) && timeDelayFullAds >= 0.0f
+                       ? ""
+                       : "must be a finite number of 0 or more";
+        if (name == "gameState")
+            return static_cast<int>(gameState) >= 0 && static_cast<int>(gameState) <= 2 ? ""
+                                                                                        : "must be 0, 1 or 2";
+        if (name == "hintVersionType")
+            return static_cast<int>(hintVersionType) >= 0 && static_cast<int>(hintVersionType) <= 1
+                       ? ""
+                       : "must be 0 or 1";
+        if (name == "levelIntro")
+            return static_cast<int>(levelIntro) >= 0 && static_cast<int>(levelIntro) <= 4 ? ""
+                                                                                          : "must be 0 to 4";
+        if (name == "levelDifficultyVer")
+            return version(levelDifficultyVer);
+        if (name == "reskinVer")
+            return version(reskinVer);
+        if (name == "levelRotateVer")
+            return version(levelRotateVer);
+        if (name == "hintVer")
+            return version(hintVer);
+        if (name == "oneWayPipeVer")
+            return version(oneWayPipeVer);
+        if (name == "pipePairVer")
+            return version(pipePairVer);
+        if (name == "fixedPipeVer")
+            return version(fixedPipeVer);
+        return {};
+    }
 
     // The switches and values a tester may list and edit (the times are not edited by hand).
     static constexpr auto Fields() {

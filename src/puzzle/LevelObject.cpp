@@ -43,11 +43,68 @@ bool LevelObject::IsWaterGameMode() const {
     return LevelFeatures().GameMode == GameModesEnum::LimitedWater;
 }
 
+void LevelObject::IndexTiles() const {
+    m_IndexedCount = listGrid.size();
+    bool any = false;
+    Vector2Int lo, hi;
+    for (const auto& g : listGrid) {
+        if (!g)
+            continue;
+        const Vector2Int p = g->boardId;
+        lo = any ? Vector2Int(std::min(lo.x, p.x), std::min(lo.y, p.y)) : p;
+        hi = any ? Vector2Int(std::max(hi.x, p.x), std::max(hi.y, p.y)) : p;
+        any = true;
+    }
+    m_CellMin = lo;
+    m_CellWidth = any ? hi.x - lo.x + 1 : 0;
+    m_CellHeight = any ? hi.y - lo.y + 1 : 0;
+    m_TileByCell.assign(static_cast<std::size_t>(m_CellWidth) * static_cast<std::size_t>(m_CellHeight), -1);
+    for (std::size_t i = 0; i < listGrid.size(); ++i) {
+        if (!listGrid[i])
+            continue;
+        const Vector2Int p = listGrid[i]->boardId - m_CellMin;
+        int& slot = m_TileByCell[static_cast<std::size_t>(p.y * m_CellWidth + p.x)];
+        if (slot < 0)
+            slot = static_cast<int>(i);
+    }
+}
+
 BaseGrid* LevelObject::GetGrid(Vector2Int id) const {
-    for (const auto& g : listGrid)
+    if (m_IndexedCount != listGrid.size())
+        IndexTiles();
+    const Vector2Int p = id - m_CellMin;
+    if (p.x >= 0 && p.y >= 0 && p.x < m_CellWidth && p.y < m_CellHeight) {
+        const int i = m_TileByCell[static_cast<std::size_t>(p.y * m_CellWidth + p.x)];
+        if (i < 0)
+            return nullptr;
+        const auto& g = listGrid[static_cast<std::size_t>(i)];
         if (g && g->boardId == id)
             return g.Get();
-    return nullptr;
+    }
+    // Off the indexed box, or a tile gone or moved since: look through the list and index again.
+    BaseGrid* found = nullptr;
+    for (const auto& g : listGrid)
+        if (g && g->boardId == id) {
+            found = g.Get();
+            break;
+        }
+    if (found)
+        IndexTiles();
+    return found;
+}
+
+int LevelObject::TileIndex(const BaseGrid* tile) const {
+    if (!tile || !GetGrid(tile->boardId))
+        return -1;
+    const Vector2Int p = tile->boardId - m_CellMin;
+    const int i = m_TileByCell[static_cast<std::size_t>(p.y * m_CellWidth + p.x)];
+    if (i >= 0 && listGrid[static_cast<std::size_t>(i)].Get() == tile)
+        return i;
+    // A second tile on a taken cell is not indexed.
+    for (std::size_t k = 0; k < listGrid.size(); ++k)
+        if (listGrid[k].Get() == tile)
+            return static_cast<int>(k);
+    return -1;
 }
 
 bool LevelObject::Contains(const std::vector<Ref<BaseGrid>>& list, const BaseGrid* grid) const {
@@ -87,26 +144,30 @@ void LevelObject::CheckConnect() {
 
 void LevelObject::SetListGridHaveWater() {
     listGridHaveWater.clear();
+    m_HaveWater.assign(listGrid.size(), 0);
+    const auto reached = [&](const BaseGrid* tile) {
+        const int i = TileIndex(tile);
+        return i >= 0 ? m_HaveWater[static_cast<std::size_t>(i)] != 0 : Contains(listGridHaveWater, tile);
+    };
+    const auto add = [&](const Ref<BaseGrid>& tile) {
+        listGridHaveWater.push_back(tile);
+        if (const int i = TileIndex(tile.Get()); i >= 0)
+            m_HaveWater[static_cast<std::size_t>(i)] = 1;
+    };
     for (const auto& start : listGrid) {
-        if (!start || !start->isSource)
+        if (!start || !start->isSource || reached(start.Get()))
             continue;
-        listGridHaveWater.push_back(start);
-        std::size_t i = 0;
-        while (true) {
-            const std::size_t n = listGridHaveWater.size();
-            while (i < n) {
-                BaseGrid* tile = listGridHaveWater[i].Get();
-                if (tile) {
-                    // Copy: the query rewrites the tile's list.
-                    const std::vector<Ref<BaseGrid>> neighbours = tile->GetListGridCanConnect(*this);
-                    for (const auto& nb : neighbours)
-                        if (nb && !Contains(listGridHaveWater, nb.Get()))
-                            listGridHaveWater.push_back(nb);
-                }
-                ++i;
-            }
-            if (listGridHaveWater.size() == n)
-                break;
+        add(start);
+        for (std::size_t i = 0; i < listGridHaveWater.size(); ++i) {
+            BaseGrid* tile = listGridHaveWater[i].Get();
+            if (!tile)
+                continue;
+            // Copy: the query's list belongs to the tile and is rewritten by its next query.
+            const auto& found = tile->GetListGridCanConnect(*this);
+            m_Neighbours.assign(found.begin(), found.end());
+            for (const auto& nb : m_Neighbours)
+                if (nb && !reached(nb.Get()))
+                    add(nb);
         }
     }
 }
@@ -123,8 +184,13 @@ void LevelObject::SetFillWater() {
 
 void LevelObject::SetDrainWater() {
     BaseGrid* finish = FinishGrid();
-    for (const auto& tile : listGrid) {
-        if (!tile || Contains(listGridHaveWater, tile.Get()))
+    m_HaveWater.assign(listGrid.size(), 0);
+    for (const auto& tile : listGridHaveWater)
+        if (const int i = TileIndex(tile.Get()); i >= 0)
+            m_HaveWater[static_cast<std::size_t>(i)] = 1;
+    for (std::size_t i = 0; i < listGrid.size(); ++i) {
+        const auto& tile = listGrid[i];
+        if (!tile || m_HaveWater[i])
             continue;
         tile->Drain(true);
         if (tile.Get() == finish)

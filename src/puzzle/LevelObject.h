@@ -47,6 +47,7 @@ public:
     bool IsNormalMode() const { return !IsStepGameMode() && !IsWaterGameMode(); }
 
     void AddGrid(BaseGrid* grid) { listGrid.emplace_back(grid); }
+    // By board position through an index of listGrid, rebuilt when the list has changed.
     BaseGrid* GetGrid(Vector2Int id) const override;
 
     void InitLevel();
@@ -106,6 +107,17 @@ public:
     void OnDestroy() override;
 
 private:
+    // Index into listGrid by board position (-1 none) over the tiles' bounding box; first tile wins.
+    void IndexTiles() const;
+    int TileIndex(const BaseGrid* tile) const;
+    mutable std::vector<int> m_TileByCell;
+    mutable Vector2Int m_CellMin;
+    mutable int m_CellWidth = 0;
+    mutable int m_CellHeight = 0;
+    mutable std::size_t m_IndexedCount = static_cast<std::size_t>(-1);
+    // Per listGrid entry: reached by the water in the last trace.
+    std::vector<unsigned char> m_HaveWater;
+    std::vector<Ref<BaseGrid>> m_Neighbours;
     std::vector<ModuleConnector*> BackgroundConnectors() const;
 };
 

@@ -148,7 +148,12 @@ MeshRenderer* AddArt(const char* name, Transform* parent, const Art::MeshBuilder
 class Upright final : public Component {
 public:
     void Awake() override { LateUpdate(); }
-    void LateUpdate() override { transform()->SetRotation(QuaternionIdentity()); }
+    // Only a lock that is drawn needs righting; once shown it is righted here, before it is drawn.
+    void LateUpdate() override {
+        if (const auto* r = GetComponent<MeshRenderer>(); r && !r->enabled())
+            return;
+        transform()->SetRotation(QuaternionIdentity());
+    }
 };
 
 // Shows the source or finish plate in place of the plain one once the tile knows what it is, each in

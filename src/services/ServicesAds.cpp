@@ -2,7 +2,12 @@
 // result reaches its caller through the work queue, never inside the call that asked for it.
 #include "services/ServicesController.h"
 
+#include "platform/device/Device.h"
 #include "platform/engine/Time.h"
+#include "services/ads/BannerAds.h"
+
+#include <algorithm>
+#include <array>
 
 namespace Kelvo {
 namespace {
@@ -11,6 +16,13 @@ constexpr int kRewardedMilestone = 15;
 
 float Now() {
     return Platform::Time::realtimeSinceStartup();
+}
+// The phones whose tall screens still take the banner at its plain height.
+constexpr std::array<std::string_view, 3> kPlainBannerModels = {"iPhone10,3", "iPhone10,6", "iPhone11,2"};
+
+// A desktop window has no notch or home bar.
+float SafeAreaBottom() {
+    return 0.0f;
 }
 } // namespace
 
@@ -116,6 +128,42 @@ void ServicesController::SetActiveBanner(AdsEnum, bool isActive) {
         Ads().Show(AdsEnum::BANNER_BOTTOM, nullptr);
     else
         Ads().Hide(AdsEnum::BANNER_BOTTOM);
+}
+
+float ServicesController::GetBannerHeight(const CanvasScaler& canvasScaler) {
+    const float width = static_cast<float>(Screen::width());
+    const float height = static_cast<float>(Screen::height());
+    const std::string model = Platform::Device::model();
+    float k = 1.0f;
+    if (width > 0.0f && height / width > 2.0f &&
+        std::find(kPlainBannerModels.begin(), kPlainBannerModels.end(), model) == kPlainBannerModels.end())
+        k = 1.2f;
+    const float scale = canvasScaler.ScaleFactor(width, height);
+    const float sdk = Ads().GetBannerHeight();
+    Platform::Debug::Log("m_Ads.GetBannerHeight() : " + std::to_string(sdk) +
+                         " scale: " + std::to_string(scale));
+    return k * (SafeAreaBottom() + sdk / (scale > 0.0f ? scale : 1.0f));
+}
+
+BannerAds* ServicesController::ShowWhiteBanner() {
+    auto* canvasGo = GameObject::Create("CanvasBanner");
+    canvasGo->AddComponent<RectTransform>()->Stretch();
+    // Above the game's interface, below the ad network's own banner.
+    canvasGo->AddComponent<Canvas>()->sortingOrder = 800;
+    auto* scaler = canvasGo->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {720.0f, 1280.0f};
+    scaler->matchWidthOrHeight = 0.5f;
+    auto* strip = GameObject::Create("WhiteBanner", canvasGo->transform());
+    auto* rect = strip->AddComponent<RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    rect->pivot = {0.5f, 0.0f};
+    rect->anchoredPosition = {0.0f, 0.0f};
+    rect->sizeDelta = {0.0f, 0.0f};
+    auto* image = strip->AddComponent<Image>();
+    image->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    auto* banner = strip->AddComponent<BannerAds>();
+    banner->SetBannerHeight(GetBannerHeight(*scaler));
+    return banner;
 }
 
 } // namespace Kelvo

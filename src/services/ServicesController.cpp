@@ -11,6 +11,7 @@
 #include "platform/net/Http.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "services/ads/AdsMock.h"
+#include "services/ads/MaveroModule.h"
 #include "services/analytics/AnalyticEventMock.h"
 #include "services/analytics/NimbraAnalyticModule.h"
 #include "services/analytics/ZvAnalyticEvent.h"
@@ -258,8 +259,26 @@ void ServicesController::InitAdsAfterGDPR() {
         EventController::RaiseEvent(EventList::Service::INIT_AD_DONE, EventParam(this));
         return;
     }
-    // The mediation adapter joins with the ad network stand-in; until then the placeholder stays,
-    // reports nothing loaded, and "Service.INIT_AD_DONE" never comes.
+    auto mavero = std::make_unique<MaveroModule>();
+    MaveroModule* module = mavero.get();
+    // The adapter replaces the placeholder before it starts: until the SDK is ready it fails every
+    // load and show, so nothing is counted that was not shown.
+    m_Ads = std::move(mavero);
+    module->Init(
+        config.MaveroConfig, true, true,
+        [self](bool) {
+            if (!self)
+                return;
+            self->Ads().Load(AdsEnum::BANNER_BOTTOM, nullptr);
+            self->Ads().Load(AdsEnum::INTERSTITIAL, nullptr);
+            self->Ads().Load(AdsEnum::REWARD, nullptr);
+            self->RaiseInitEvent(EventList::Service::INIT_AD_DONE);
+        },
+        [self](const std::string& name, float value, AnalyticParams params) {
+            if (self)
+                self->PushEvent(name, value, std::move(params));
+        });
+    Debug::Log("Ads:MaveroModule");
     m_Ads->SetOnClick(AdsEnum::BANNER_BOTTOM, [self] {
         if (self)
             self->PushEvent("click_banner_ads");
@@ -361,6 +380,8 @@ void ServicesController::OnEventRaise(std::string_view gameEvent, const EventPar
     } else if (gameEvent == EventList::Service::INIT_AD_DONE) {
         Ads().Load(AdsEnum::BANNER_BOTTOM, nullptr);
         SetActiveBanner(AdsEnum::BANNER_TOP, true);
+        if (!m_WhiteBanner && !Application::isEditor())
+            m_WhiteBanner = ShowWhiteBanner();
         StopCoroutine(m_LoadAdsRoutine);
         m_LoadAdsRoutine = StartCoroutine(LoadAdsRoutine());
     }

@@ -12,6 +12,7 @@
 #include "services/ServiceData.h"
 #include "services/ServicesConfig.h"
 #include "services/abtest/AnalyticABTestModule.h"
+#include "services/ads/BannerAds.h"
 #include "services/ads/IAdsService.h"
 #include "services/analytics/AttributionModules.h"
 #include "services/analytics/EventCountModule.h"
@@ -118,6 +119,11 @@ public:
     bool IsRewardLoaded();
     // The type is ignored: the game's one banner is the bottom one.
     void SetActiveBanner(AdsEnum bannerType, bool isActive);
+    // Height of the banner's white backdrop in the scaler's reference units: the safe-area inset and
+    // the ad network's banner, a little taller on tall screens.
+    float GetBannerHeight(const CanvasScaler& canvasScaler);
+    // Puts the white backdrop under the banner strip ("CanvasBanner") and sizes it.
+    BannerAds* ShowWhiteBanner();
     // Replaces the ad service (the mediation adapter, once it is up).
     void SetAds(std::unique_ptr<IAdsService> ads);
 
@@ -189,6 +195,7 @@ private:
     MainThreadQueue m_MainThread;
     int m_LogListener = 0;
     Platform::RoutineHandle m_LoadAdsRoutine;
+    Ref<BannerAds> m_WhiteBanner;
 };
 
 } // namespace Kelvo

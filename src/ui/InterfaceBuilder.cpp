@@ -1,12 +1,15 @@
 #include "ui/InterfaceBuilder.h"
 
 #include "platform/Platform.h"
+#include "services/consent/ConsentController.h"
 #include "ui/EffectUI.h"
 #include "ui/PauseMenu.h"
 #include "ui/Popups.h"
 #include "ui/RewardButtons.h"
 #include "ui/ScreenUI.h"
 #include "ui/UIGroup.h"
+
+#include <cmath>
 
 namespace Kelvo {
 
@@ -250,6 +253,12 @@ GameObject* MenuBox(const char* name, GameObject* parent, Vector2 size, const ch
     return box;
 }
 
+// A paragraph of the consent panel's explanation, wrapped inside its box.
+void PanelText(GameObject* box, float y, float height, const char* text) {
+    AddText(Node("Text", box, {0.5f, 1.0f}, {0.0f, y}, {560.0f, height}), text, 32.0f, kInk, false)
+        ->raycastTarget = false;
+}
+
 } // namespace
 
 PauseMenu* BuildPauseMenu(UIGroup& group) {
@@ -292,6 +301,50 @@ PauseMenu* BuildPauseMenu(UIGroup& group) {
     menu->Wire();
     go->SetActive(false);
     return menu;
+}
+
+ConsentController* BuildConsentOverlay() {
+    auto* holder = GameObject::Create("Consent");
+    auto* consent = holder->AddComponent<ConsentController>();
+    auto* canvasGo = GameObject::Create("CanvasConsent", holder->transform());
+    canvasGo->AddComponent<RectTransform>()->Stretch();
+    canvasGo->AddComponent<Canvas>()->sortingOrder = 2000; // above the game and any ad
+    auto* scaler = canvasGo->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {720.0f, 1280.0f};
+    scaler->matchWidthOrHeight = 0.5f;
+    AddImage(Stretched("Backdrop", canvasGo), {0.06f, 0.16f, 0.28f, 1.0f}, ImageShape::Rect); // takes presses
+    consent->canvasConsent = canvasGo;
+
+    // Eight dots on a ring; the lit one goes round while the decision is pending.
+    auto* loading = Node("Loading", canvasGo, {0.5f, 0.5f}, {0.0f, 0.0f}, {160.0f, 160.0f});
+    for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * 0.785398f;
+        auto* dot =
+            Node("Dot", loading, {0.5f, 0.5f}, {60.0f * std::sin(a), 60.0f * std::cos(a)}, {28.0f, 28.0f});
+        AddImage(dot, {1.0f, 1.0f, 1.0f, 0.25f}, ImageShape::Circle)->raycastTarget = false;
+    }
+    consent->loadingObj = loading;
+
+    auto* panel = Node("PanelConsent", canvasGo, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 760.0f});
+    AddImage(panel, kButtonFace, ImageShape::RoundedRect, 48.0f);
+    AddText(Node("Title", panel, {0.5f, 1.0f}, {0.0f, -80.0f}, {560.0f, 80.0f}), "Your privacy", 52.0f, kInk);
+    PanelText(panel, -250.0f, 190.0f,
+              "Pipeflow is free because it shows ads. We and our ad partners use data such as your "
+              "device's ad identifier and rough location to choose and measure them.");
+    PanelText(panel, -420.0f, 100.0f, "Press ACCEPT to agree. Our privacy policy tells how we use data.");
+    auto* link = Node("BtnConsentURL", panel, {0.5f, 0.0f}, {0.0f, 230.0f}, {420.0f, 80.0f});
+    AddImage(link, {0.0f, 0.0f, 0.0f, 0.0f}, ImageShape::Rect);
+    link->AddComponent<Button>();
+    AddText(Stretched("Label", link), "Privacy policy", 38.0f, {0.15f, 0.45f, 0.85f, 1.0f})->raycastTarget =
+        false;
+    consent->btnConsentURL = link->GetComponent<Button>();
+    auto* accept = WideButton("BtnAccept", panel, {0.0f, -260.0f}, "ACCEPT", "check", kGreen);
+    accept->GetComponent<RectTransform>()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    consent->btnAccept = accept->GetComponent<Button>();
+    consent->panelConsent = panel;
+    panel->SetActive(false);
+    canvasGo->SetActive(false);
+    return consent;
 }
 
 UIGroup* BuildInterface() {

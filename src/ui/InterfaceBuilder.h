@@ -3,6 +3,7 @@
 // show/hide effects, wired into the interface group.
 namespace Kelvo {
 
+class ConsentController;
 class PauseMenu;
 class UIGroup;
 
@@ -10,5 +11,8 @@ class UIGroup;
 UIGroup* BuildInterface();
 // The pause menu and settings screen above the overlay's popups, and the in-game menu button.
 PauseMenu* BuildPauseMenu(UIGroup& group);
+
+// Creates the consent overlay (hidden until the consent check starts) under a new root "Consent".
+ConsentController* BuildConsentOverlay();
 
 } // namespace Kelvo

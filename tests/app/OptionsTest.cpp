@@ -1,4 +1,6 @@
 #include "app/Options.h"
+#include "platform/reflect/FieldText.h"
+#include "puzzle/Game.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +28,53 @@ TEST(Options, ParsesTheTestersRun) {
     ASSERT_EQ(o.set.size(), 2u);
     EXPECT_EQ(o.set[1], (std::pair<std::string, std::string>{"levelDifficultyVer", "6"}));
     EXPECT_EQ(o.settings[0].first, "time.url");
+
+    const Options ab = Parse({"--ab", "20210727=3", "--ab", "20210705=0", "--print-switches"}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(ab.ab, (std::vector<std::pair<int, int>>{{20210727, 3}, {20210705, 0}}));
+    EXPECT_TRUE(ab.printSwitches);
 }
 
 TEST(Options, RejectsBadCommandLinesWithAReason) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--level"}, {"--level", "0"}, {"--level", "x"}, {"--set", "novalue"}, {"--set", "=1"}, {"--bogus"},
+        {"--level"},
+        {"--level", "0"},
+        {"--level", "x"},
+        {"--level", "2147483647"},
+        {"--set", "novalue"},
+        {"--set", "=1"},
+        {"--bogus"},
+        {"--ab", "20210727"},
+        {"--ab", "20210727=two"},
+        {"--ab", "=1"},
     };
     for (const auto& args : bad) {
         std::string error;
         Parse(args, error);
         EXPECT_FALSE(error.empty()) << args[0];
     }
+}
+
+TEST(Options, GameSwitchesOutsideTheirRangeAreRefused) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"waterSpeed", "0"},
+        {"waterSpeed", "-1"},
+        {"waterSpeed", "nan"},
+        {"waterSpeed", "inf"},
+        {"fixedPipeVer", "-2147483648"},
+        {"hintVer", "0"},
+        {"levelDifficultyVer", "-3"},
+        {"levelIntro", "9"},
+        {"timeDelayFullAds", "-1"},
+    };
+    for (const auto& [name, value] : refused) {
+        Game probe;
+        ASSERT_EQ(Platform::SetFieldFromText(probe, name, value), "") << name << "=" << value;
+        EXPECT_NE(probe.FieldRangeProblem(name), "") << name << "=" << value;
+    }
+    Game probe;
+    ASSERT_EQ(Platform::SetFieldFromText(probe, "waterSpeed", "3"), "");
+    EXPECT_EQ(probe.FieldRangeProblem("waterSpeed"), "");
 }
 
 TEST(Options, ParsesTheWindowSizeAndTheScreenshotRun) {

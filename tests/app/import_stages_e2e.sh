@@ -16,3 +16,15 @@ PY
 if "$tool" import-stages --sheet "https://docs.example/spreadsheets/d/X/edit#gid=1" --out "$work/x.json" 2>/dev/null; then
     echo "import from the sheet service ran without an access token"; exit 1
 fi
+# A sheet that yields no stage, or is not the stage table, is refused and nothing is written.
+printf '' > "$work/empty.csv"
+printf 'Name,Score\r\nann,3\r\n' > "$work/other.csv"
+printf 'Level Start,Divide,Min Pipe (count),Max Pipe,Pipe Win Ratio,Wrong Pipe Win Ratio,Path Complex,Path Type,Limit Move\r\n' > "$work/titles.csv"
+for bad in empty other titles; do
+    set +e
+    "$tool" import-stages --csv "$work/$bad.csv" --out "$work/$bad.json" 2>/dev/null
+    rc=$?
+    set -e
+    [ "$rc" -eq 2 ] || { echo "import of $bad.csv exited $rc, expected 2"; exit 1; }
+    [ ! -e "$work/$bad.json" ] || { echo "import of $bad.csv wrote a table"; exit 1; }
+done

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The game in a real window on a virtual X server, played through the window system: clicks turn
-# tiles (the board changes on screen), solving the level brings up the win screen, next starts
-# level 2; level 2 is played with the keyboard only (cursor moves, turns, an undo, Enter on NEXT);
-# at the phone size the testers' panel opens with the corner taps and the typed password, its
-# "Set Level" entry starts level 4 and it closes again; after closing the window a new run
-# continues where the window left.
+# The game in a real window on a virtual X server, played through the window system: a first start
+# where the consent dialog applies shows the consent panel and waits for accept; clicks turn tiles
+# (the board changes on screen), solving the level brings up the win screen, next passes through a
+# house interstitial closed with its close button and starts level 2, where the undos are used up
+# and a rewarded house ad watched to the end gives 5 back; at the phone size the testers' panel
+# opens with the corner taps and the typed password, its "Set Level" entry starts level 4 and it
+# closes again; level 2 is then finished with the keyboard only (cursor moves, turns, an undo,
+# Enter on NEXT); after closing the window a new start goes straight to the level without asking for
+# consent again, and a tester's run continues where the window left.
 # Usage: window_e2e.sh PIPEFLOW [PNG_OUT [WxH [PANEL_PNG_OUT]]]   (run under xvfb-run; PNG_OUT keeps
 # the in-game shot, "" for none; WxH is the window size, 450x800 by default; PANEL_PNG_OUT the open
-# panel)
+# panel). With WINDOW_SHOTS_DIR set, the consent panel and the three ad formats are kept there.
 set -euo pipefail
 exe=$1
 png_out=${2:-}
@@ -40,13 +43,27 @@ wait_plan() {
     fail "timed out waiting for: $1 (plan: $(cat "$work/plan.json" 2>/dev/null))"
 }
 shot() { xwd -silent -id "$wid" >"$work/$1.xwd"; }
-# The undo button (not the hint that may share its place) stands at the bottom, for the keyboard undo.
+shots_dir=${WINDOW_SHOTS_DIR:-}
+keep() { [ -z "$shots_dir" ] || $shots png "$work/$1.xwd" "$shots_dir/$1.png"; }
+click_plan() {
+    local x y
+    read -r x y < <(plan "'%d %d' % tuple($1)")
+    xdotool mousemove --window "$wid" "$x" "$y" click 1
+}
+# The house-ad network with short countdowns, where the consent dialog applies.
+ads=(--setting adnetwork.loadSeconds=0.5 --setting adnetwork.interstitialSeconds=2
+    --setting adnetwork.rewardedSeconds=3 --setting adnetwork.consentRegion=applies --set isHaveHint=false)
 
-"$exe" --data-dir "$work/data" --window "$size" --tap-plan "$work/plan.json" --set isHaveHint=false >"$work/game.log" 2>&1 &
+"$exe" --data-dir "$work/data" --window "$size" --tap-plan "$work/plan.json" "${ads[@]}" >"$work/game.log" 2>&1 &
 pid=$!
-wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 1 and len(p['taps']) > 0" 60
+wait_plan "p['consent']['accept'] is not None" 60
 wid=$(xdotool search --sync --onlyvisible --name '^Pipeflow$' | head -1)
 [ -n "$wid" ] || fail "no game window"
+sleep 0.5
+shot consent
+keep consent
+click_plan "p['consent']['accept']"
+wait_plan "not p['consent']['shown'] and p['ready'] and p['state'] == 'playing' and p['level'] == 1 and len(p['taps']) > 0" 60
 sleep 1 # let the intro settle
 shot before
 
@@ -73,9 +90,41 @@ read -r r g b < <($shots pixel "$work/win.xwd" "$nx" "$((ny - 28))")
 [ "$g" -gt "$r" ] && [ "$g" -gt "$b" ] || fail "no green next button on the win screen (saw $r $g $b)"
 
 xdotool mousemove --window "$wid" "$nx" "$ny" click 1
-wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 2" 60
+# The first level end of a run shows an interstitial; its close button comes after the countdown.
+wait_plan "p['ad'] is not None and p['ad']['format'] == 'interstitial'" 30
+sleep 0.3
+shot interstitial
+keep interstitial
+wait_plan "p['ad']['close'] is not None" 30
+click_plan "p['ad']['close']"
+wait_plan "p['ad'] is None and p['ready'] and p['state'] == 'playing' and p['level'] == 2 and len(p['taps']) > 1" 60
+sleep 1
+shot banner
+keep banner
+[ "$(plan "p['banner']")" = True ] || fail "no banner at the bottom once ads are up"
+read -r r g b < <($shots pixel "$work/banner.xwd" 5 "$(($(plan "p['screen'][1]") - 3))")
+[ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -gt 200 ] || fail "the banner strip is not white (saw $r $g $b)"
 
-# Level 2 with keys only, sent through the X server to the focused window.
+# Use up the three undos: a turn, then undo, three times over.
+for left in 2 1 0; do
+    click_plan "p['taps'][0]"
+    wait_plan "p['ready']" 10
+    click_plan "p['undo']['button']"
+    wait_plan "p['undo']['count'] == $left and p['ready']" 10
+done
+# With none left the undo button offers a rewarded ad; watched to the end it gives 5 undos.
+click_plan "p['undo']['button']"
+wait_plan "p['ad'] is not None and p['ad']['format'] == 'rewarded'" 30
+sleep 0.3
+shot rewarded
+keep rewarded
+wait_plan "p['ad']['left'] == 0" 30
+sleep 0.3
+click_plan "p['ad']['close']"
+wait_plan "p['ad'] is None and p['undo']['count'] == 5" 30
+
+
+# The rest of level 2 with keys only, sent through the X server to the focused window.
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 key() { xdotool key "$1"; sleep 0.15; }
 key Right # the first key shows the cursor
@@ -105,8 +154,13 @@ done
 [ $undone = 1 ] || fail "no undo was tried with the keyboard"
 wait_plan "p['state'] == 'win' and p['next'] is not None" 60
 key Return
-wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == 3" 60
-
+wait_plan "p['ad'] is not None or (p['ready'] and p['state'] == 'playing' and p['level'] == 3)" 60
+if [ "$(plan "p['ad'] is not None")" = True ]; then
+    wait_plan "p['ad']['close'] is not None" 30
+    click_plan "p['ad']['close']"
+fi
+wait_plan "p['ad'] is None and p['ready'] and p['state'] == 'playing' and p['level'] == 3" 60
+sleep 1
 final_level=3
 # The panel's coordinates below are for the phone size.
 if [ "$size" = 450x800 ]; then
@@ -114,7 +168,11 @@ if [ "$size" = 450x800 ]; then
     # starts at a tenth of the height. Seven releases in the top-right corner and one in the bottom-left
     # bring up the password field.
     sleep 1
-    shot level3
+    shot level2
+    # The rewarded ad's close button sits in the top-right corner; a tap outside the corners starts
+    # the count afresh.
+    xdotool mousemove --window "$wid" 60 560 click 1
+    sleep 0.3
     for _ in 1 2 3 4 5 6 7; do
         xdotool mousemove --window "$wid" 440 10 click 1
         sleep 0.15
@@ -122,7 +180,7 @@ if [ "$size" = 450x800 ]; then
     xdotool mousemove --window "$wid" 10 790 click 1
     sleep 0.5
     shot password
-    $shots changed "$work/level3.xwd" "$work/password.xwd" 0.05 || fail "the corner taps did not open the password field"
+    $shots changed "$work/level2.xwd" "$work/password.xwd" 0.05 || fail "the corner taps did not open the password field"
     xdotool mousemove --window "$wid" 225 120 click 1
     sleep 0.3
     xdotool type --window "$wid" --delay 40 " WMF807263 "
@@ -156,7 +214,14 @@ if [ "$size" = 450x800 ]; then
     final_level=4
 fi
 
-# Closing the window saves; the next run starts where the player left.
+# Closing the window saves; the next start goes straight to the level, without asking again.
+kill -TERM "$pid"
+wait "$pid" || fail "the game did not end cleanly after closing"
+rm -f "$work/plan.json"
+"$exe" --data-dir "$work/data" --window "$size" --tap-plan "$work/plan.json" "${ads[@]}" >"$work/game.log" 2>&1 &
+pid=$!
+wait_plan "p['ready'] and p['state'] == 'playing' and p['level'] == $final_level" 60
+[ "$(plan "p['consent']['everShown']")" = False ] || fail "the second start asked for consent again"
 kill -TERM "$pid"
 wait "$pid" || fail "the game did not end cleanly after closing"
 pid=

@@ -306,9 +306,12 @@ TEST_F(CheatCodeTest, ThePasswordInputIsMaskedAndClosesOnATapBelowIt) {
     EXPECT_FLOAT_EQ(field->rect.x, kW / 4);
     EXPECT_FLOAT_EQ(field->rect.width, kW / 2);
     EXPECT_FLOAT_EQ(outside->rect.y, kH / 4);
-    gui().QueueTyping(field->id, "wmf");
+    const std::string fieldId = field->id; // the items go with the next frame
+    gui().QueueTyping(fieldId, "wmf");
     engine.Step(1.0f / 60.0f);
-    EXPECT_EQ(gui().Find(GuiItem::Kind::TextField, "***")->id, field->id);
+    const GuiItem* typed = gui().Find(GuiItem::Kind::TextField, "***");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(typed->id, fieldId);
 
     gui().QueuePress("");
     engine.Step(1.0f / 60.0f);

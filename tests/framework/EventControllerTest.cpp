@@ -1,6 +1,6 @@
 #include "FrameworkTestSupport.h"
 
-#include "framework/ConsentController.h"
+#include "framework/ConsentGate.h"
 #include "framework/Empty.h"
 #include "framework/EventList.h"
 #include "framework/StaticObjectsContainer.h"
@@ -31,7 +31,7 @@ struct ProbeGroup : _BaseBehaviour, IGroup {
     }
 };
 
-class FakeConsent : public ConsentController {
+class FakeConsent : public ConsentGate {
 public:
     bool atOnce = false;
     const ServicesConfig* config = nullptr;

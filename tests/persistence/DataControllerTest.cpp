@@ -81,6 +81,19 @@ TEST_F(DataControllerTest, ASaveNeverLowersTheStoredLevelUnlessTheLevelWasChosen
     EXPECT_EQ(Stored()->level, 5);
 }
 
+TEST_F(DataControllerTest, AStoredLevelOutsideItsRangeIsBoundedAndTheRestOfTheRecordKept) {
+    const std::pair<int, int> cases[] = {{0, 1}, {-5, 1}, {2147483647, PlayerSecret::kMaxLevel}, {7, 7}};
+    for (const auto& [stored, loaded] : cases) {
+        PlayerSecret record;
+        record.level = stored;
+        record.isSoundOn = true;
+        secure.SetObject(DataController::PLAYER_DATA_KEY, record);
+        GameRun& game = Restart();
+        EXPECT_EQ(game.Player().level, loaded) << stored;
+        EXPECT_TRUE(game.Player().isSoundOn) << stored;
+    }
+}
+
 struct Trigger {
     const char* name;
     std::function<void(GameRun&)> fire;

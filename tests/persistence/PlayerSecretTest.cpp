@@ -60,6 +60,14 @@ TEST(PlayerSecret, LastPlayTimeIsLocalTimeInMonthDayYearForm) {
     }
 }
 
+TEST(PlayerSecret, TheLevelStopsAtItsMaximum) {
+    PlayerSecret player;
+    player.level = PlayerSecret::kMaxLevel - 1;
+    player.AddLevel();
+    player.AddLevel();
+    EXPECT_EQ(player.level, PlayerSecret::kMaxLevel);
+}
+
 TEST(PlayerSecret, UnreadableLastPlayTimeMeansNow) {
     const std::optional<std::string> cases[] = {
         std::nullopt,
@@ -75,6 +83,8 @@ TEST(PlayerSecret, UnreadableLastPlayTimeMeansNow) {
         "01/02/2024 10:00:00 ",
         "01/02/2024 10:00:0x",
         "01/02/2024T10:00:00",
+        "01/01/0001 00:00:00", // beyond what the clock can count
+        "12/31/9999 23:59:59",
     };
     for (const auto& text : cases) {
         PlayerSecret player;

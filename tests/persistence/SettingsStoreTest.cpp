@@ -1,5 +1,6 @@
 #include "platform/storage/SettingsStore.h"
 #include "TestSupport.h"
+#include "platform/config/Settings.h"
 #include "platform/storage/PlayerPrefs.h"
 
 #include <sqlite3.h>
@@ -157,6 +158,50 @@ TEST(SettingsStore, UsesOneWriteAheadLoggedFileInTheGivenFolder) {
     sqlite3_close(db);
 }
 
+TEST(SettingsStore, TheWriteAheadLogIsEmptiedAfterEverySave) {
+    TempDir dir;
+    SettingsStore store(dir.Path());
+    for (int i = 0; i < 50; ++i) {
+        store.SetString("key" + std::to_string(i), std::string(2000, 'v'));
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(fs::file_size(dir.Path() / "settings.db-wal"), 0u);
+}
+
+// A disk that fills up: the store may not grow past a few pages.
+TEST(SettingsStore, AFailedSaveLosesNothingAndIsMadeAgainAtTheNextSave) {
+    TempDir dir;
+    {
+        SettingsStore store(dir.Path());
+        store.SetString("PlayerData", "level 7");
+        ASSERT_TRUE(store.Save());
+    }
+    Settings::Override("storage.maxBytes", std::to_string(4 * 4096));
+    {
+        LogCapture log;
+        SettingsStore store(dir.Path());
+        store.SetString("PlayerData", "level 8");
+        store.SetString("big", std::string(40000, 'x')); // does not fit
+        EXPECT_FALSE(store.Save());
+        EXPECT_FALSE(store.Save());
+        EXPECT_NE(store.SaveProblem().find("full"), std::string::npos) << store.SaveProblem();
+        EXPECT_EQ(std::count_if(log.entries.begin(), log.entries.end(),
+                                [](const auto& e) { return e.type == LogType::Error; }),
+                  1)
+            << "a failing save is logged once, not at every save point";
+        EXPECT_EQ(store.GetString("PlayerData"), "level 8"); // reads still see the pending writes
+        EXPECT_EQ(SettingsStore(dir.Path()).GetString("PlayerData"), "level 7"); // the saved one is whole
+
+        store.SetString("big", "small again");
+        EXPECT_TRUE(store.Save());
+        EXPECT_TRUE(store.SaveProblem().empty());
+    }
+    Settings::ClearOverrides();
+    SettingsStore reopened(dir.Path());
+    EXPECT_EQ(reopened.GetString("PlayerData"), "level 8");
+    EXPECT_EQ(reopened.GetString("big"), "small again");
+}
+
 // Each case spoils the database file in its own way; the store must set it aside and start afresh.
 struct Spoiler {
     const char* name;
@@ -176,6 +221,29 @@ const Spoiler kSpoilers[] = {
          std::string bytes = ReadFile(file);
          ASSERT_GT(bytes.size(), 3u * 4096u);
          std::fill(bytes.begin() + 4096, bytes.begin() + 3 * 4096, '\xab');
+         WriteFile(file, bytes);
+     }},
+    {"damaged key index", // quick_check passes this one; the record would then not be found
+     [](const fs::path& file) {
+         {
+             SettingsStore store(file.parent_path());
+             for (int i = 0; i < 200; ++i)
+                 store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+             ASSERT_TRUE(store.Save());
+         }
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+         sqlite3_stmt* stmt = nullptr;
+         sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'", -1, &stmt,
+                            nullptr);
+         ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+         const int page = sqlite3_column_int(stmt, 0);
+         sqlite3_finalize(stmt);
+         sqlite3_close(db);
+         std::string bytes = ReadFile(file);
+         const std::size_t last = static_cast<std::size_t>(page) * 4096u - 2u; // inside the last key
+         ASSERT_GT(bytes.size(), last);
+         bytes[last] = static_cast<char>(bytes[last] ^ 0x01);
          WriteFile(file, bytes);
      }},
     {"foreign table of the same name",

@@ -128,6 +128,8 @@ protected:
         ResetFramework();
         Application::SetEditor(true);
         PlayerPrefs::SetStore(SettingsStore::InMemory());
+        // A returning player: consent was given on an earlier start, so the level starts at once.
+        PlayerPrefs::SetInt("IS_ACCEPT_CONSENT", 1);
         std::string pattern = (std::filesystem::temp_directory_path() / "pipeflow-board-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             ADD_FAILURE() << "cannot create a scratch folder";

@@ -7,9 +7,11 @@
 #include "framework/EventList.h"
 #include "persistence/JsonFields.h"
 #include "puzzle/Game.h"
+#include "services/ServicesConfigCheck.h"
 #include "services/abtest/ABTestController.h"
 #include "services/abtest/CompareVersion.h"
 
+#include <fstream>
 #include <stdexcept>
 
 using namespace Kelvo;
@@ -280,6 +282,75 @@ TEST(CompareVersionTest, ComponentsCompareAsNumbers) {
     }
     for (const char* bad : {"1", "1.x", "1..2", "1.2.3.4.5", "", "-1.2"})
         EXPECT_THROW(CompareVersion::IsHigher(bad, "1.0"), std::invalid_argument) << bad;
+}
+
+} // namespace
+
+namespace {
+
+// Each fault of the shipped file is reported with its field and what is wrong with it.
+TEST(ServicesConfigCheckTest, EveryFaultNamesItsFieldAndProblem) {
+    ServicesConfig shipped;
+    ASSERT_TRUE(LoadServicesConfig(shipped).empty());
+    struct Case {
+        std::function<void(ServicesConfig&)> breakIt;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {[](ServicesConfig& c) { c.abTestConfigs[0].KeyName = "AB_Launch"; },
+         R"(abTestConfigs[0].KeyName: "AB_Launch" does not end in "_" and the test date (yyyymmdd))"},
+        {[](ServicesConfig& c) { c.abTestConfigs[1].ListEventsAB[1] = "AB_WaterSpeed_fast"; },
+         R"(abTestConfigs[1].ListEventsAB[1]: "AB_WaterSpeed_fast" does not end in "_v" and the group's version number)"},
+        {[](ServicesConfig& c) {
+             c.abTestConfigs[2].ListRandomRatio = {0, 0};
+         },
+         "abTestConfigs[2]: AB Sum ratio = 0:AB_HintButton_20210618"},
+        {[](ServicesConfig& c) { c.abTestConfigs[3].ListRandomRatio = {1}; },
+         "abTestConfigs[3]: AB Event array and ratio array are not same size:AB_Reskin_20210622"},
+        {[](ServicesConfig& c) { std::swap(c.abTestConfigs[4], c.abTestConfigs[5]); },
+         "abTestConfigs[4].KeyName: the test date 20210628 is not the date of the game's test 4 (20210624); "
+         "tests "
+         "are listed in date order"},
+        {[](ServicesConfig& c) { c.abTestConfigs.pop_back(); },
+         "abTestConfigs: 12 tests, but the game applies exactly 13 (one per dated row, in date order)"},
+        {[](ServicesConfig& c) { c.abTestConfigs[6].KeyName = c.abTestConfigs[5].KeyName; },
+         "abTestConfigs[6]: AB Duplicate key name"},
+        {[](ServicesConfig& c) {
+             c.abTestConfigs[12].IsForceValue = true;
+             c.abTestConfigs[12].ForceValue = 4;
+         },
+         "abTestConfigs[12].ForceValue: 4 is not one of the test's groups (0 to 3)"},
+    };
+    for (const Case& c : cases) {
+        ServicesConfig broken = shipped;
+        c.breakIt(broken);
+        const auto problems = CheckServicesConfig(broken);
+        EXPECT_NE(std::find(problems.begin(), problems.end(), c.expected), problems.end())
+            << c.expected << "\ngot: " << ::testing::PrintToString(problems);
+    }
+}
+
+TEST(ServicesConfigCheckTest, AFileOfTheWrongShapeNamesTheFileAndTheFieldAndTheIdsFollowTheSettings) {
+    ScratchDir dir;
+    const std::string oldRoot = Resources::Root();
+    Resources::SetRoot(dir.path.string());
+    std::filesystem::create_directories(dir.path / "config");
+    std::ofstream(dir.path / "config" / "ServicesConfig.json") << R"({"abTestConfigs":[{"IsActive":"yes"}]})";
+    ServicesConfig config;
+    const auto problems = LoadServicesConfig(config);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0], (dir.path / "config" / "ServicesConfig.json").string() +
+                               ": abTestConfigs: [0]: IsActive: expected a boolean, found string");
+    Resources::SetRoot(oldRoot);
+
+    Settings::Override("ads.android.rewardID", "real-reward-unit");
+    Settings::Override("attribution.ruvelo.iosID", "real-ruvelo");
+    ServicesConfig shipped;
+    LoadServicesConfig(shipped);
+    Settings::ClearOverrides();
+    EXPECT_EQ(shipped.MaveroConfig.android.rewardID, "real-reward-unit");
+    EXPECT_EQ(shipped.MaveroConfig.android.bannerID, "pipeflow-android-banner-placeholder");
+    EXPECT_EQ(shipped.ruveloConfig.iosID, "real-ruvelo");
 }
 
 } // namespace

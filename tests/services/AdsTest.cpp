@@ -61,6 +61,7 @@ protected:
 
 TEST_F(AdsTest, TheFirstLevelEndOfARunTriesAnInterstitialAndLaterOnesWaitForThePacing) {
     const HubScene s = LoadDevice();
+    UseFakeAds(*s.hub);
     Pool::Get<Kelvo::Game>()->timeDelayFullAds = 1.0e6f;
 
     for (int end = 1; end <= 2; ++end) {
@@ -182,16 +183,49 @@ TEST_F(AdsTest, ReadyAdsShowTheBannerAndAreLoadedEveryThreeSeconds) {
     EXPECT_EQ(ads.loads[AdsEnum::INTERSTITIAL], 3); // one routine, restarted
 }
 
-TEST_F(AdsTest, ThePlaceholderAnswersOnALaterFrame) {
+TEST_F(AdsTest, ThePlaceholderAnswersOnALaterFrameAndShowsNothingItHasNotLoaded) {
     const HubScene s = LoadDevice();
-    AdsMock mock(false);
+    AdsMock empty(false);
+    AdsMock loaded(true);
     std::vector<bool> results;
-    mock.Load(AdsEnum::INTERSTITIAL, [&](const AdsEventArgs& r) { results.push_back(r.isSuccess); });
-    mock.Show(AdsEnum::REWARD, [&](const AdsEventArgs& r) { results.push_back(r.isSuccess && !r.isSkip); });
+    for (AdsMock* mock : {&empty, &loaded}) {
+        mock->Load(AdsEnum::INTERSTITIAL, [&](const AdsEventArgs& r) { results.push_back(r.isSuccess); });
+        mock->Show(AdsEnum::REWARD,
+                   [&](const AdsEventArgs& r) { results.push_back(r.isSuccess && !r.isSkip); });
+    }
     EXPECT_TRUE(results.empty());
     engine.Step(kFrame);
-    EXPECT_EQ(results, (std::vector<bool>{false, true}));
-    EXPECT_FALSE(mock.IsLoaded(AdsEnum::REWARD));
+    EXPECT_EQ(results, (std::vector<bool>{false, false, true, true}));
+    EXPECT_FALSE(empty.IsLoaded(AdsEnum::REWARD));
+}
+
+TEST_F(AdsTest, OnADeviceWithNoAdNetworkEveryShowFailsAndNothingIsCounted) {
+    // No SDK key configured: the adapter replaces the placeholder but never comes up.
+    const HubScene s = LoadDevice();
+    Pool::Get<Kelvo::Game>()->timeDelayFullAds = 0.0f;
+    Pool::Get<ServiceData>()->isInterFallbackForReward = true;
+    int granted = 0;
+    for (int end = 1; end <= 3; ++end) {
+        EventController::RaiseEvent(EventList::GamePlay::END_LEVEL_ADS);
+        s.hub->ShowRewardAds([&] { ++granted; }, nullptr, true);
+        engine.StepFrames(2);
+    }
+    EXPECT_EQ(s.recorder->Count(EventList::GamePlay::NEW_GAME), 3);
+    EXPECT_EQ(granted, 0);
+    EXPECT_EQ(Count(*s.hub, "show_full_ad"), 0);
+    EXPECT_EQ(Count(*s.hub, "show_reward_ad"), 0);
+}
+
+TEST_F(AdsTest, TheBannerStripStaysBetweenOneAndTwoHundredUnits) {
+    struct Case {
+        float pixels, referenceHeight, screenHeight, expected;
+    };
+    for (const Case c : {Case{50.0f, 1280.0f, 1280.0f, 100.0f}, Case{150.0f, 1280.0f, 1280.0f, 150.0f},
+                         Case{150.0f, 1280.0f, 800.0f, 200.0f}, Case{30.0f, 1280.0f, 800.0f, 100.0f},
+                         Case{90.0f, 1280.0f, 640.0f, 180.0f}, Case{50.0f, 1280.0f, 0.0f, 200.0f}})
+        EXPECT_FLOAT_EQ(AdsController::ScaledBannerHeight(c.pixels, c.referenceHeight, c.screenHeight),
+                        c.expected)
+            << c.pixels << " px on a screen " << c.screenHeight << " high";
 }
 
 } // namespace

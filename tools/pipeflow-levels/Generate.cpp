@@ -1,10 +1,12 @@
 #include "Generate.h"
+#include "persistence/PlayerSecret.h"
 
 #include "generation/RandomLevelMaker.h"
 #include "persistence/JsonFields.h"
 #include "puzzle/LevelLoader.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -16,10 +18,12 @@
 namespace Kelvo::Tools {
 
 const char* const kGenerateUsage =
-    "  generate --design FILE --level N [--single-path] [--min-path-ratio R]\n"
+    "  generate --design FILE --level N [--count K] [--single-path] [--min-path-ratio R]\n"
     "           [--shuffle-ratio R] [--opposite N] [--limit-try N]\n"
-    "                              one generated level of the design in FILE, printed as\n"
-    "                              {\"solution\": [cells], \"data\": [cells], \"minMove\": n}\n";
+    "                              generated levels N ... N+K-1 (K = 1 unless given) of the\n"
+    "                              design in FILE, one JSON line each:\n"
+    "                              {\"level\": n, \"solution\": [cells], \"data\": [cells], \"minMove\": "
+    "n}\n";
 
 namespace {
 
@@ -28,11 +32,48 @@ template <class T> bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-JsonTree Cells(const std::vector<ScriptableObjStruct>& cells) {
-    JsonTree list = JsonTree::array();
-    for (const auto& c : cells)
-        list.push_back(JsonFields::ToTree(c));
-    return list;
+// The text the JSON writer gives for a cell's number, without building a tree: board positions and
+// rotations are whole numbers, written as "90.0"; anything else goes through the writer.
+void AppendNumber(std::string& out, float value) {
+    const double v = value;
+    if (v == std::trunc(v) && std::fabs(v) < 1e15 && !(v == 0.0 && std::signbit(v))) {
+        char buffer[32];
+        const int n = std::snprintf(buffer, sizeof buffer, "%.0f.0", v);
+        out.append(buffer, static_cast<std::size_t>(n));
+        return;
+    }
+    out += JsonTree(v).dump();
+}
+
+void AppendVector(std::string& out, const char* name, const Platform::Vector3& v) {
+    out += '"';
+    out += name;
+    out += "\":[";
+    AppendNumber(out, v.x);
+    out += ',';
+    AppendNumber(out, v.y);
+    out += ',';
+    AppendNumber(out, v.z);
+    out += ']';
+}
+
+void AppendCells(std::string& out, const char* name, const std::vector<ScriptableObjStruct>& cells) {
+    out += '"';
+    out += name;
+    out += "\":[";
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const auto& c = cells[i];
+        out += i == 0 ? "{" : ",{";
+        AppendVector(out, "Position", c.Position);
+        out += ',';
+        AppendVector(out, "Rotation", c.Rotation);
+        out += ",\"ShapeType\":";
+        out += std::to_string(static_cast<int>(c.ShapeType));
+        out += ",\"LinkType\":";
+        out += std::to_string(static_cast<int>(c.LinkType));
+        out += '}';
+    }
+    out += ']';
 }
 
 int Fail(const std::string& message) {
@@ -45,6 +86,7 @@ int Fail(const std::string& message) {
 int Generate(int argc, char** argv) {
     std::optional<std::string> designFile;
     std::optional<int> level;
+    int count = 1;
     // A tool run must repeat exactly, so the level number is always the seed.
     AutoLevelDesign settings;
     settings.isRenewLevel = false;
@@ -63,7 +105,9 @@ int Generate(int argc, char** argv) {
         if (arg == "--design")
             designFile = std::string(value);
         else if (arg == "--level")
-            ok = ParseNumber(value, level.emplace());
+            ok = ParseNumber(value, level.emplace()) && *level >= 1 && *level <= PlayerSecret::kMaxLevel;
+        else if (arg == "--count")
+            ok = ParseNumber(value, count) && count >= 1 && count <= PlayerSecret::kMaxLevel;
         else if (arg == "--min-path-ratio")
             ok = ParseNumber(value, settings.minPathRatio);
         else if (arg == "--shuffle-ratio")
@@ -95,22 +139,32 @@ int Generate(int argc, char** argv) {
     RandomLevelMaker maker;
     maker.firstGraph.limitTryNumber = limitTry;
     maker.secondGraph.limitTryNumber = limitTry;
-    std::optional<RandomLevel> made;
-    try {
-        made = maker.MakeRandomLevel(*design, *level, settings, AutoLevelConfig{});
-    } catch (const std::invalid_argument& e) {
-        return Fail(e.what());
+    std::string line;
+    for (int i = 0; i < count; ++i) {
+        const int n = *level + i;
+        std::optional<RandomLevel> made;
+        try {
+            made = maker.MakeRandomLevel(*design, n, settings, AutoLevelConfig{});
+        } catch (const std::invalid_argument& e) {
+            return Fail(e.what());
+        }
+        if (!made) {
+            std::fprintf(stderr, "generate: %s cannot be generated; the stored design is played\n",
+                         designFile->c_str());
+            return 1;
+        }
+        line.clear();
+        line += "{\"level\":";
+        line += std::to_string(n);
+        line += ',';
+        AppendCells(line, "solution", made->randomLevelSolution);
+        line += ',';
+        AppendCells(line, "data", made->randomLevelData);
+        line += ",\"minMove\":";
+        line += std::to_string(made->randomLevelMinMove);
+        line += "}\n";
+        std::fwrite(line.data(), 1, line.size(), stdout);
     }
-    if (!made) {
-        std::fprintf(stderr, "generate: %s cannot be generated; the stored design is played\n",
-                     designFile->c_str());
-        return 1;
-    }
-    JsonTree out = JsonTree::object();
-    out["solution"] = Cells(made->randomLevelSolution);
-    out["data"] = Cells(made->randomLevelData);
-    out["minMove"] = made->randomLevelMinMove;
-    std::printf("%s\n", out.dump().c_str());
     return 0;
 }
 

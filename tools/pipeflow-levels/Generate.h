@@ -1,5 +1,5 @@
 #pragma once
-// pipeflow-levels generate: one generated level of a design file, as JSON on stdout.
+// pipeflow-levels generate: consecutive generated levels of a design file, one JSON line each on stdout.
 namespace Kelvo::Tools {
 
 // `args` are the words after "generate". Answers the process exit code.

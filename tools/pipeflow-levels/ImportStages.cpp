@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/net/Http.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -96,13 +97,35 @@ int ImportStages(int argc, char** argv) {
     if (!rows)
         return 1;
 
+    // A sheet that is not the stage table (wrong file, wrong tab, an empty export) must not replace it.
+    std::string missing;
+    Platform::ForEachField(AutoLevelStage{}, [&](std::string_view name, const auto&) {
+        const bool found =
+            !rows->empty() &&
+            std::any_of(rows->front().begin(), rows->front().end(), [&](const std::string& title) {
+                return SheetImport::NormalizeTitle(title) == SheetImport::Detail::Lower(name);
+            });
+        if (!found)
+            missing += (missing.empty() ? "" : ", ") + std::string(name);
+    });
+    if (!missing.empty()) {
+        std::fprintf(stderr, "import-stages: the sheet has no column for %s; nothing written\n",
+                     missing.c_str());
+        return 2;
+    }
     const std::size_t before = asset.listStage.size();
+    AutoLevelSheetConfig imported = asset;
     try {
-        SheetImport::ParseCSVToScriptableObject(*rows, asset);
+        SheetImport::ParseCSVToScriptableObject(*rows, imported);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "import-stages: %s\n", e.what());
         return 1;
     }
+    if (imported.listStage.empty()) {
+        std::fprintf(stderr, "import-stages: the sheet holds no stage; nothing written\n");
+        return 2;
+    }
+    asset = std::move(imported);
     const std::string path = out ? *out : Platform::Resources::FullPath("config/AutoLevelSheetConfig");
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {

@@ -304,11 +304,10 @@ void CheatCode::Update() {
             SetCheatCodeState(ShowCheatCodeState::Hide);
         return;
     }
-    if (Input::touchCount() > 0) {
-        const Touch& t = Input::GetTouch(0);
-        if (t.phase == TouchPhase::Ended)
+    // Every release counts, even two that a slow frame reports together.
+    for (const Touch& t : Input::touches())
+        if (t.phase == TouchPhase::Ended && m_ShowCheatCodeState == ShowCheatCodeState::Hide)
             OnTapReleased(t.position);
-    }
 }
 
 // ---- drawing ----
@@ -421,7 +420,7 @@ void CheatCode::DrawEntry(CheatCodeParam& entry, float y, CheatCodeParamPtr& pre
                                  : (d.value >= 0 && d.value < static_cast<int>(d.options.size()))
                                      ? d.options[static_cast<std::size_t>(d.value)]
                                      : std::string("-");
-        const float bw = TextWidth(head) + 50.0f;
+        const float bw = std::min(TextWidth(head) + 50.0f, std::max(3.0f * bh, w * 0.5f - 20.0f));
         if (Gui::Button({w * 0.5f, y, bw, bh}, head, GuiStyle::Dropdown, fs)) {
             if (open) {
                 d.isShowOption = false;

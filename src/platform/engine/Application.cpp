@@ -1,6 +1,7 @@
 #include "platform/engine/Application.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -76,6 +77,23 @@ void Application::SetTargetFrameRate(int fps) {
     g_TargetFrameRate = fps;
     if (Engine* e = Engine::Current())
         e->SetTargetFrameRate(fps);
+}
+
+namespace {
+Application::NoticeHandler& Notice() {
+    static Application::NoticeHandler handler;
+    return handler;
+}
+} // namespace
+
+void Application::SetNoticeHandler(NoticeHandler handler) {
+    Notice() = std::move(handler);
+}
+
+void Application::ShowNotice(const std::string& title, const std::string& text) {
+    Debug::LogWarning(title + ": " + text);
+    if (Notice())
+        Notice()(title, text);
 }
 
 void Application::Quit() {

@@ -1,5 +1,6 @@
 #pragma once
 // Facts about the running program that game code asks for.
+#include <functional>
 #include <string>
 
 namespace Kelvo::Platform {
@@ -28,6 +29,12 @@ public:
     static void SetTargetFrameRate(int fps);
 
     static void Quit();
+
+    // Tells the player something that matters beyond this level (progress that cannot be kept). The
+    // window shows it in a message box; without a window it only goes to the log.
+    using NoticeHandler = std::function<void(const std::string& title, const std::string& text)>;
+    static void SetNoticeHandler(NoticeHandler handler);
+    static void ShowNotice(const std::string& title, const std::string& text);
 };
 
 } // namespace Kelvo::Platform

@@ -134,7 +134,7 @@ void Collect(Transform* root, float scale, std::vector<UiDrawItem>& out) {
 
 std::vector<Canvas*> SortedCanvases(World& world) {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
+    for (Canvas* c : world.FindObjectsOfTypeCached<Canvas>())
         if (c->enabled() && !OwningCanvas(c->transform()->parent()))
             canvases.push_back(c);
     std::stable_sort(canvases.begin(), canvases.end(),

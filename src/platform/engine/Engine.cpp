@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/ads/AdNetwork.h"
 #include "platform/engine/Canvas.h"
 
 #include "platform/engine/Audio.h"
@@ -31,6 +32,7 @@ Engine::Engine(EngineOptions options)
     Time::Reset();
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Input::s_Touches.clear();
+    AdNetwork::Reset();
     Input::s_Keys = {};
 }
 
@@ -42,6 +44,7 @@ Engine::~Engine() {
     m_Tweens->Clear();
     Resources::ForgetBuiltTemplates();
     Input::s_Touches.clear();
+    AdNetwork::Reset();
     Input::s_Keys = {};
     m_Gui.reset();
     g_Current = m_Previous;
@@ -93,6 +96,7 @@ void Engine::RunHooks(Phase phase) {
 
 void Engine::ProcessInput() {
     Http::Pump();
+    AdNetwork::Pump();
     Notifications::Pump();
     m_Input->Poll(Input::s_Touches);
     m_Input->PollKeys(Input::s_Keys);

@@ -123,6 +123,8 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    if (Engine* e = Engine::Current())
+        e->world().MarkStructureChanged();
 }
 
 void Transform::SetAsLastSibling() {

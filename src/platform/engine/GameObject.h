@@ -47,9 +47,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The base versions note that the class has nothing to do on that hook, so the frame loop stops
+    // calling it for this component. An override must not call them.
+    virtual void Update() { m_NoHooks |= kNoUpdate; }
+    virtual void FixedUpdate() { m_NoHooks |= kNoFixedUpdate; }
+    virtual void LateUpdate() { m_NoHooks |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -58,7 +60,7 @@ public:
     // A press on this object's collider (reported by the input layer).
     virtual void OnMouseDown() {}
     // Immediate-mode drawing over the game, once per frame after the late update (see Gui.h).
-    virtual void OnGUI() {}
+    virtual void OnGUI() { m_NoHooks |= kNoGui; }
 
 private:
     friend class GameObject;
@@ -74,6 +76,9 @@ private:
     bool m_EnableCalled = false; // OnEnable delivered and OnDisable not yet
     bool m_Destroying = false;
     int m_BehaviourIndex = -1;
+    int m_RendererIndex = -1; // slot in the world's live mesh renderers, -1 none
+    static constexpr unsigned char kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4, kNoGui = 8;
+    unsigned char m_NoHooks = 0;
 };
 
 class Transform final : public Component {

@@ -143,7 +143,7 @@ std::optional<float> BoxCollider::Raycast(const Ray& ray) const {
 
 std::optional<RaycastHit> Raycast(World& world, const Ray& ray) {
     std::optional<RaycastHit> best;
-    for (BoxCollider* c : world.FindObjectsOfType<BoxCollider>()) {
+    for (BoxCollider* c : world.FindObjectsOfTypeCached<BoxCollider>()) {
         if (!c->enabled())
             continue;
         if (auto dist = c->Raycast(ray); dist && (!best || *dist < best->distance))
@@ -155,8 +155,8 @@ std::optional<RaycastHit> Raycast(World& world, const Ray& ray) {
 void NullRenderBackend::Render(World& world) {
     ++framesRendered;
     int count = 0;
-    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>())
-        if (r->enabled() && r->mesh)
+    for (const MeshRenderer* r : world.liveMeshRenderers())
+        if (r->enabled() && r->mesh && r->gameObject()->activeInHierarchy())
             ++count;
     lastDrawCount = count;
 }

@@ -1,5 +1,7 @@
 #include "platform/engine/World.h"
 
+#include "platform/engine/Render.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -14,7 +16,13 @@ World::~World() {
     DestroyAll();
 }
 
+void World::MarkStructureChanged() {
+    static std::uint64_t s_Version = 0;
+    m_StructureVersion = ++s_Version;
+}
+
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+    MarkStructureChanged();
     auto owned = std::unique_ptr<GameObject>(new GameObject(name));
     GameObject* go = owned.get();
     auto t = std::make_unique<Transform>();
@@ -35,8 +43,13 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 }
 
 void World::OnAttached(Component* c) {
+    MarkStructureChanged();
     c->m_BehaviourIndex = static_cast<int>(m_Behaviours.size());
     m_Behaviours.push_back(c);
+    if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+        c->m_RendererIndex = static_cast<int>(m_MeshRenderers.size());
+        m_MeshRenderers.push_back(r);
+    }
     if (m_BatchDepth > 0)
         m_PendingWake.push_back(c);
     else if (c->m_GameObject->m_ActiveInHierarchy)
@@ -93,6 +106,7 @@ void World::OnComponentEnabled(Component* c, bool enabled) {
 }
 
 void World::OnActiveChanged(GameObject* go) {
+    MarkStructureChanged();
     const bool parentActive =
         go->m_Transform->m_Parent ? go->m_Transform->m_Parent->gameObject()->m_ActiveInHierarchy : true;
     RefreshActive(go, parentActive);
@@ -133,6 +147,7 @@ void World::RefreshActive(GameObject* go, bool parentActive) {
 }
 
 void World::Reparent(Transform* t, Transform* parent) {
+    MarkStructureChanged();
     GameObject* go = t->gameObject();
     if (t->m_Parent) {
         auto& list = t->m_Parent->m_Children;
@@ -234,6 +249,7 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
 void World::Destroy(Object* object, float delay) {
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         go->m_PendingDestroy = true;
+        MarkStructureChanged();
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (dynamic_cast<Transform*>(c)) {
             Debug::LogError("Destroying the Transform of an object is not permitted; destroy the object");
@@ -289,6 +305,7 @@ void World::DisableTree(GameObject* go) {
 }
 
 void World::DestroyComponentNow(Component* c) {
+    MarkStructureChanged();
     if (c->m_Destroying)
         return;
     c->m_Destroying = true;
@@ -305,6 +322,7 @@ void World::DestroyComponentNow(Component* c) {
         m_Behaviours[static_cast<std::size_t>(c->m_BehaviourIndex)] = nullptr;
         m_BehavioursDirty = true;
     }
+    Unregister(c);
     std::erase(m_PendingWake, c);
     std::erase(m_PendingStart, c);
     auto& list = go->m_Components;
@@ -316,6 +334,7 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyObjectNow(GameObject* go) {
+    MarkStructureChanged();
     if (!go || !Object::IsAlive(go->GetInstanceID()))
         return;
     // Collect the tree first: callbacks may change the hierarchy.
@@ -368,9 +387,23 @@ void World::DestroyObjectNow(GameObject* go) {
         m_Objects.erase((*it)->GetInstanceID());
 }
 
+void World::Unregister(Component* c) {
+    const int i = c->m_RendererIndex;
+    if (i < 0 || static_cast<std::size_t>(i) >= m_MeshRenderers.size() ||
+        m_MeshRenderers[static_cast<std::size_t>(i)] != c)
+        return;
+    MeshRenderer* moved = m_MeshRenderers.back();
+    m_MeshRenderers[static_cast<std::size_t>(i)] = moved;
+    moved->m_RendererIndex = i;
+    m_MeshRenderers.pop_back();
+    c->m_RendererIndex = -1;
+}
+
 void World::Forget(GameObject* g) {
+    MarkStructureChanged();
     for (const auto& cp : g->m_Components) {
         Component* c = cp.get();
+        Unregister(c);
         if (c->m_BehaviourIndex >= 0 && static_cast<std::size_t>(c->m_BehaviourIndex) < m_Behaviours.size() &&
             m_Behaviours[static_cast<std::size_t>(c->m_BehaviourIndex)] == c) {
             m_Behaviours[static_cast<std::size_t>(c->m_BehaviourIndex)] = nullptr;
@@ -384,12 +417,16 @@ void World::Forget(GameObject* g) {
 }
 
 void World::DestroyAll() {
+    MarkStructureChanged();
     while (!m_Roots.empty())
         DestroyObjectNow(m_Roots.back());
     m_TemplateRoot = nullptr;
     m_PendingDestroy.clear();
     m_Behaviours.clear();
     m_BehavioursDirty = false;
+    for (MeshRenderer* r : m_MeshRenderers)
+        r->m_RendererIndex = -1;
+    m_MeshRenderers.clear();
 }
 
 void World::LoadScene(const std::string& name, const SceneBuilder& builder) {
@@ -409,17 +446,6 @@ void World::LoadScene(const std::string& name, const SceneBuilder& builder) {
 
 // ---- hooks -----------------------------------------------------------------------------------
 
-void World::ForEachBehaviour(const std::function<void(Component*)>& fn) {
-    ++m_IterDepth;
-    const std::size_t n = m_Behaviours.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = m_Behaviours[i];
-        if (c && c->m_Started && c->isActiveAndEnabled())
-            fn(c);
-    }
-    --m_IterDepth;
-}
-
 void World::RunStarts() {
     while (!m_PendingStart.empty()) {
         std::vector<Component*> batch;
@@ -434,17 +460,36 @@ void World::RunStarts() {
     }
 }
 
+void World::RunHook(unsigned char hook) {
+    ++m_IterDepth;
+    const std::size_t n = m_Behaviours.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = m_Behaviours[i];
+        if (!c || (c->m_NoHooks & hook) || !c->m_Started || !c->isActiveAndEnabled())
+            continue;
+        if (hook == Component::kNoFixedUpdate)
+            c->FixedUpdate();
+        else if (hook == Component::kNoUpdate)
+            c->Update();
+        else if (hook == Component::kNoLateUpdate)
+            c->LateUpdate();
+        else
+            c->OnGUI();
+    }
+    --m_IterDepth;
+}
+
 void World::RunFixedUpdate() {
-    ForEachBehaviour([](Component* c) { c->FixedUpdate(); });
+    RunHook(Component::kNoFixedUpdate);
 }
 void World::RunUpdate() {
-    ForEachBehaviour([](Component* c) { c->Update(); });
+    RunHook(Component::kNoUpdate);
 }
 void World::RunLateUpdate() {
-    ForEachBehaviour([](Component* c) { c->LateUpdate(); });
+    RunHook(Component::kNoLateUpdate);
 }
 void World::RunGui() {
-    ForEachBehaviour([](Component* c) { c->OnGUI(); });
+    RunHook(Component::kNoGui);
 }
 
 void World::RunPause(bool paused) {

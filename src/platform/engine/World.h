@@ -3,6 +3,7 @@
 // destruction and scene loads.
 #include "platform/engine/GameObject.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace Kelvo::Platform {
+
+class MeshRenderer;
 
 class World {
 public:
@@ -38,6 +41,16 @@ public:
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     GameObject* FindByName(const std::string& name) const;
+    // FindObjectsOfType<T>() kept until the scene's structure changes (objects or components made or
+    // destroyed, activation, parents, sibling order), so per-frame and per-press lookups do not walk
+    // the scene. Callers still check each component's own enabled flag.
+    template <class T> const std::vector<T*>& FindObjectsOfTypeCached() const;
+    // Changes with every structural change, unique across worlds for the run of the program.
+    std::uint64_t structureVersion() const { return m_StructureVersion; }
+    void MarkStructureChanged();
+    // Every mesh renderer attached and not yet destroyed, templates and inactive ones included, in no
+    // particular order; kept as components come and go, so drawing needs no scene walk.
+    const std::vector<MeshRenderer*>& liveMeshRenderers() const { return m_MeshRenderers; }
     void WalkAll(const std::function<bool(GameObject&)>& fn, bool includeInactive) const;
 
     void Destroy(Object* object, float delay);
@@ -72,13 +85,17 @@ private:
     void DestroyObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void Forget(GameObject* go);
-    void ForEachBehaviour(const std::function<void(Component*)>& fn);
+    // One of Component's kNo... hooks, to every started, active and enabled component that has it.
+    void RunHook(unsigned char hook);
+    void Unregister(Component* c);
 
+    std::uint64_t m_StructureVersion = 0;
     std::string m_SceneName;
     std::unordered_map<int, std::unique_ptr<GameObject>> m_Objects;
     std::vector<GameObject*> m_Roots;
     std::vector<Component*> m_Behaviours; // creation order; null slots are compacted later
     bool m_BehavioursDirty = false;
+    std::vector<MeshRenderer*> m_MeshRenderers;
     std::vector<Component*> m_PendingWake;
     std::vector<Component*> m_PendingStart;
     struct PendingDestroy {
@@ -112,6 +129,21 @@ template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive
         },
         includeInactive);
     return out;
+}
+
+template <class T> const std::vector<T*>& World::FindObjectsOfTypeCached() const {
+    struct Cache {
+        const World* world = nullptr;
+        std::uint64_t version = 0;
+        std::vector<T*> items;
+    };
+    static Cache cache;
+    if (cache.world != this || cache.version != m_StructureVersion) {
+        cache.items = FindObjectsOfType<T>();
+        cache.world = this;
+        cache.version = m_StructureVersion;
+    }
+    return cache.items;
 }
 
 } // namespace Kelvo::Platform

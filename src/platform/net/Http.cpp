@@ -21,6 +21,8 @@ struct Request {
     Http::Callback callback;
     bool failedToStart = false;
     std::string startError;
+    std::size_t maxBodyBytes = 0;
+    bool tooLarge = false;
 };
 
 struct HttpState {
@@ -59,7 +61,12 @@ HttpState& State() {
 }
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<Request*>(user)->body.append(data, size * count);
+    auto* r = static_cast<Request*>(user);
+    if (r->maxBodyBytes > 0 && r->body.size() + size * count > r->maxBodyBytes) {
+        r->tooLarge = true;
+        return 0; // ends the transfer
+    }
+    r->body.append(data, size * count);
     return size * count;
 }
 
@@ -69,6 +76,7 @@ int Start(const std::string& url, Http::Callback cb, const HttpRequestOptions& o
     auto r = std::make_unique<Request>();
     r->id = s.nextId++;
     r->callback = std::move(cb);
+    r->maxBodyBytes = options.maxBodyBytes;
     r->easy = curl_easy_init();
     if (!r->easy || !s.multi) {
         r->failedToStart = true;
@@ -205,7 +213,10 @@ void Http::Pump() {
         HttpResponse resp;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &resp.status);
         resp.body = std::move(r->body);
-        if (msg->data.result != CURLE_OK) {
+        if (r->tooLarge) {
+            resp.error = "the answer is larger than " + std::to_string(r->maxBodyBytes) + " bytes";
+            resp.body.clear();
+        } else if (msg->data.result != CURLE_OK) {
             resp.error = curl_easy_strerror(msg->data.result);
         } else if (resp.status < 200 || resp.status >= 300) {
             resp.error = "HTTP/1.1 " + std::to_string(resp.status);

@@ -1,6 +1,7 @@
 #pragma once
 // HTTP client on the main thread: requests run in the background of libcurl's multi interface and
 // are pumped once per frame by the engine; callbacks run on the main thread during that pump.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -18,6 +19,8 @@ struct HttpResponse {
 struct HttpRequestOptions {
     long timeoutSeconds = 15;
     long connectTimeoutSeconds = 10;
+    // A longer answer ends the transfer with an error; 0 takes any size.
+    std::size_t maxBodyBytes = 0;
 };
 
 class Http {

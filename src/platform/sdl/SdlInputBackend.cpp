@@ -93,23 +93,37 @@ void SdlInputBackend::Poll(std::vector<Touch>& touches) {
     std::erase_if(m_Pointers, [](const Pointer& p) { return p.finished; });
 }
 
-void SdlInputBackend::KeyDown(KeyCode key) {
-    if (std::find(m_Held.begin(), m_Held.end(), key) == m_Held.end())
-        m_Held.push_back(key);
-    m_Keys.pressed.push_back(key);
-}
-
-void SdlInputBackend::KeyUp(KeyCode key) {
-    std::erase(m_Held, key);
+void SdlInputBackend::ReleaseKeys() {
+    m_Held.clear();
+    std::erase_if(m_Events, [](const KeyEvent& e) { return e.kind != KeyEvent::Text; });
 }
 
 void SdlInputBackend::PollKeys(KeyFrame& keys) {
-    keys = std::move(m_Keys);
-    m_Keys = {};
+    keys = {};
+    while (!m_Events.empty()) {
+        const KeyEvent& e = m_Events.front();
+        if (e.kind == KeyEvent::Down) {
+            // One press a frame: a frame cannot tell the order of two presses.
+            if (!keys.text.empty() || !keys.pressed.empty())
+                break;
+            if (std::find(m_Held.begin(), m_Held.end(), e.key) == m_Held.end())
+                m_Held.push_back(e.key);
+            keys.pressed.push_back(e.key);
+        } else if (e.kind == KeyEvent::Up) {
+            std::erase(m_Held, e.key);
+        } else {
+            if (!keys.pressed.empty())
+                break;
+            keys.text += e.text;
+        }
+        m_Events.pop_front();
+    }
     keys.held = m_Held;
     for (KeyCode k : keys.pressed)
         if (std::find(keys.held.begin(), keys.held.end(), k) == keys.held.end())
             keys.held.push_back(k);
+    keys.wheel = m_Wheel;
+    m_Wheel = 0.0f;
 }
 
 } // namespace Kelvo::Platform

@@ -4,6 +4,7 @@
 #include "platform/engine/Input.h"
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <string>
 #include <vector>
@@ -32,14 +33,16 @@ public:
     // A press that began and ended between two polls is still one frame Began, then Ended.
     void Poll(std::vector<Touch>& touches) override;
 
-    // Keyboard from the window's events; a key pressed and released between two polls is held for
-    // one frame.
-    void KeyDown(KeyCode key);
-    void KeyUp(KeyCode key);
-    void TextTyped(const std::string& utf8) { m_Keys.text += utf8; }
-    void Wheel(float steps) { m_Keys.wheel += steps; }
+    // Keyboard from the window's events, kept in order. A key pressed and released between two
+    // polls is held for one frame. Events that one frame cannot order (a second key press, text
+    // after a key, a key after text) wait for the next frame, so fast typing and editing keep their
+    // order.
+    void KeyDown(KeyCode key) { m_Events.push_back({KeyEvent::Down, key, {}}); }
+    void KeyUp(KeyCode key) { m_Events.push_back({KeyEvent::Up, key, {}}); }
+    void TextTyped(const std::string& utf8) { m_Events.push_back({KeyEvent::Text, KeyCode::None, utf8}); }
+    void Wheel(float steps) { m_Wheel += steps; }
     // Focus loss: every key is let go.
-    void ReleaseKeys() { m_Held.clear(); }
+    void ReleaseKeys();
     void PollKeys(KeyFrame& keys) override;
     void SecondaryPress(Vector2 screenPoint) { m_Secondary.push_back(screenPoint); }
     void PollSecondary(std::vector<Vector2>& presses) override;
@@ -59,8 +62,14 @@ private:
     Pointer* Live(std::int64_t key);
     int FreeFingerId() const;
     std::vector<Pointer> m_Pointers;
+    struct KeyEvent {
+        enum Kind { Down, Up, Text } kind;
+        KeyCode key;
+        std::string text;
+    };
+    std::deque<KeyEvent> m_Events;
     std::vector<KeyCode> m_Held;
-    KeyFrame m_Keys; // this frame so far: pressed keys, text and wheel
+    float m_Wheel = 0.0f;
     std::vector<Vector2> m_Secondary;
 };
 

@@ -1,12 +1,15 @@
 #include "platform/storage/SettingsStore.h"
 
+#include "platform/config/Settings.h"
 #include "platform/engine/Log.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -15,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A failed open, and whether the file itself is at fault (set it aside) or the situation is (another
-// process holds a lock, the disk is full...), in which case the file is left alone.
+// A failed open, and whether the file itself is at fault (set it aside) or the situation is (no
+// permission, another process holds a lock, the disk is full...), in which case the file is left alone.
 struct OpenError {
     std::string message;
     bool fileAtFault = false;
@@ -26,8 +29,6 @@ bool FileAtFault(int code) {
     switch (code & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
     case SQLITE_FORMAT:
     case SQLITE_ERROR: // schema that does not fit, e.g. a foreign table of the same name
         return true;
@@ -35,6 +36,31 @@ bool FileAtFault(int code) {
         return false;
     }
 }
+
+// The store may still be read when it cannot be written.
+bool MayOpenReadOnly(int code) {
+    switch (code & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+    case SQLITE_IOERR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Bytes the write-ahead log may keep on the disk between saves.
+constexpr sqlite3_int64 kJournalSizeLimit = 64 * 1024;
+
+// Writes made since the last commit that reached the disk, replayed when a failed commit took them back.
+struct PendingWrite {
+    enum class Kind { Int, Float, Text, Erase } kind = Kind::Erase;
+    sqlite3_int64 i = 0;
+    double f = 0.0;
+    std::string text;
+};
 
 std::string TimestampSuffix() {
     const std::time_t now = std::time(nullptr);
@@ -72,6 +98,11 @@ struct SettingsStore::Impl {
     sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* eraseAll = nullptr;
     fs::path file;
+    bool readOnly = false;
+    std::string problem; // why saves do not reach the disk; empty while they do
+    // Writes since the last successful commit, in order; key order does not matter, the last one wins.
+    std::map<std::string, PendingWrite, std::less<>> pending;
+    bool pendingEraseAll = false;
 
     ~Impl() { Close(); }
 
@@ -107,23 +138,65 @@ struct SettingsStore::Impl {
         return answer;
     }
 
-    std::optional<OpenError> Open(const char* path, bool persistent) {
+    // Checked before anything is written, so a file that is set aside is exactly what was found. The
+    // full check also reads every index: a damaged key index would otherwise hide the record.
+    std::optional<OpenError> Check() {
+        int code = SQLITE_OK;
+        const auto check = Pragma("PRAGMA integrity_check(1)", code);
+        if (code != SQLITE_OK)
+            return Fail(code);
+        if (check != "ok") {
+            Close();
+            return OpenError{"integrity check failed: " + check.value_or(""), true};
+        }
+        return std::nullopt;
+    }
+
+    // A store in memory holding a copy of `original`, for a file that can be read but not written.
+    std::optional<OpenError> OpenCopyOf(const fs::path& original) {
+        int code = sqlite3_open_v2(original.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        if (code != SQLITE_OK)
+            return Fail(code);
+        if (auto error = Check())
+            return error;
+        sqlite3* source = db;
+        db = nullptr;
+        if ((code = sqlite3_open(":memory:", &db)) == SQLITE_OK) {
+            sqlite3_backup* copy = sqlite3_backup_init(db, "main", source, "main");
+            code = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(db);
+            sqlite3_backup_finish(copy);
+            if (code == SQLITE_DONE)
+                code = SQLITE_OK;
+        }
+        sqlite3_close_v2(source);
+        if (code != SQLITE_OK)
+            return Fail(code);
+        readOnly = true;
+        return Prepare(false);
+    }
+
+    // `failedCode`: the result code of a failed open, for telling unreadable from unwritable.
+    std::optional<OpenError> Open(const char* path, bool persistent, int* failedCode = nullptr) {
         int code = sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (code == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1)
+            code = SQLITE_READONLY; // the file could only be opened for reading
+        if (failedCode)
+            *failedCode = code;
         if (code != SQLITE_OK)
             return Fail(code);
         sqlite3_busy_timeout(db, 2000);
-        // Checked before anything is written, so a file that is set aside is exactly what was found.
-        if (persistent) {
-            const auto check = Pragma("PRAGMA quick_check", code);
-            if (code != SQLITE_OK)
-                return Fail(code);
-            if (check != "ok") {
-                Close();
-                return OpenError{"integrity check failed: " + check.value_or(""), true};
-            }
-        }
-        code = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)",
-                            nullptr, nullptr, nullptr);
+        if (persistent)
+            if (auto error = Check())
+                return error;
+        auto error = Prepare(persistent);
+        if (error && failedCode)
+            *failedCode = sqlite3_errcode(db) ? sqlite3_errcode(db) : SQLITE_IOERR;
+        return error;
+    }
+
+    std::optional<OpenError> Prepare(bool persistent) {
+        int code = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value)",
+                                nullptr, nullptr, nullptr);
         if (code != SQLITE_OK)
             return Fail(code);
         const std::pair<sqlite3_stmt**, const char*> statements[] = {
@@ -148,6 +221,13 @@ struct SettingsStore::Impl {
             // FULL: a commit is on the disk when Save() returns, not just safe from a process crash.
             if ((code = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
                 return Fail(code);
+            const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(kJournalSizeLimit);
+            sqlite3_exec(db, limit.c_str(), nullptr, nullptr, nullptr);
+            if (const int maxBytes = Settings::GetInt("storage.maxBytes", 0); maxBytes > 0) {
+                const std::string pages =
+                    "PRAGMA max_page_count=" + std::to_string(std::max(1, maxBytes / 4096));
+                sqlite3_exec(db, pages.c_str(), nullptr, nullptr, nullptr);
+            }
         }
         return std::nullopt;
     }
@@ -156,35 +236,64 @@ struct SettingsStore::Impl {
         Debug::LogError("Settings store: " + std::string(what) + " failed: " + sqlite3_errmsg(db));
     }
 
-    // Writes join the open transaction, started by the first write after a Save().
-    bool BeginWrite() {
-        if (!sqlite3_get_autocommit(db))
-            return true;
-        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
-            return true;
-        Report("starting a write");
-        return false;
+    static bool Step(sqlite3_stmt* stmt) {
+        const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return done;
     }
 
     static void BindKey(sqlite3_stmt* stmt, std::string_view key) {
         sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
 
-    // Runs a write statement whose parameters are bound; resets it for the next use.
-    void Run(sqlite3_stmt* stmt, std::string_view what) {
-        if (sqlite3_step(stmt) != SQLITE_DONE)
-            Report(what);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
+    void Remember(std::string_view key, PendingWrite w) {
+        auto it = pending.find(key);
+        if (it == pending.end())
+            pending.emplace(std::string(key), std::move(w));
+        else
+            it->second = std::move(w);
     }
 
-    template <class Bind> void Put(std::string_view key, Bind&& bindValue) {
-        if (!BeginWrite())
-            return;
-        BindKey(put, key);
-        bindValue(put);
-        Run(put, "writing a setting");
+    // The unsaved write of `key`; null when the database answers, or when `gone` (deleted since).
+    const PendingWrite* FindPending(std::string_view key, bool& gone) const {
+        gone = false;
+        if (const auto it = pending.find(key); it != pending.end()) {
+            gone = it->second.kind == PendingWrite::Kind::Erase;
+            return gone ? nullptr : &it->second;
+        }
+        gone = pendingEraseAll;
+        return nullptr;
     }
+
+    // Every unsaved write in one transaction; false (rolled back) when any part of it fails.
+    bool Commit() {
+        bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (ok && pendingEraseAll)
+            ok = Step(eraseAll);
+        for (auto it = pending.begin(); ok && it != pending.end(); ++it) {
+            const auto& [key, w] = *it;
+            sqlite3_stmt* stmt = w.kind == PendingWrite::Kind::Erase ? erase : put;
+            BindKey(stmt, key);
+            if (w.kind == PendingWrite::Kind::Int)
+                sqlite3_bind_int64(stmt, 2, w.i);
+            else if (w.kind == PendingWrite::Kind::Float)
+                sqlite3_bind_double(stmt, 2, w.f);
+            else if (w.kind == PendingWrite::Kind::Text)
+                sqlite3_bind_text64(stmt, 2, w.text.data(), w.text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            ok = Step(stmt);
+        }
+        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!ok && !sqlite3_get_autocommit(db)) {
+            const std::string why = sqlite3_errmsg(db);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            failure = why;
+        } else if (!ok) {
+            failure = sqlite3_errmsg(db);
+        }
+        return ok;
+    }
+    std::string failure;
 
     // Calls read(stmt) on the row of `key` when there is one.
     template <class Read> void Get(std::string_view key, Read&& read) const {
@@ -223,20 +332,36 @@ SettingsStore::SettingsStore(const fs::path& folder) : SettingsStore() {
     std::error_code ec;
     fs::create_directories(folder, ec);
     const fs::path file = folder / kFileName;
-    auto error = ec ? std::optional<OpenError>({ec.message(), false}) : m_Impl->Open(file.c_str(), true);
+    int code = SQLITE_OK;
+    auto error = ec && !fs::exists(file) ? std::optional<OpenError>({ec.message(), false})
+                                         : m_Impl->Open(file.c_str(), true, &code);
     if (error && error->fileAtFault) {
         const fs::path aside = SetAside(file);
         if (!aside.empty()) {
-            Debug::LogError("Settings store " + file.string() + " is unreadable (" + error->message +
+            Debug::LogError("Settings store " + file.string() + " is corrupt (" + error->message +
                             "); moved it to " + aside.string() + " and started a fresh one");
-            error = m_Impl->Open(file.c_str(), true);
+            error = m_Impl->Open(file.c_str(), true, &code);
+        }
+    }
+    if (error && MayOpenReadOnly(code) && fs::exists(file, ec)) {
+        // Kept in place: play from what it holds; nothing of this run reaches the disk.
+        const std::string why = error->message;
+        error = m_Impl->OpenCopyOf(file);
+        if (!error) {
+            m_Impl->problem = "the settings store " + file.string() + " cannot be written (" + why + ")";
+            Debug::LogError("Settings store " + file.string() + " cannot be written (" + why +
+                            "); playing from what it holds, progress of this run will not be kept");
+            m_Impl->file = file;
+            return;
         }
     }
     if (error) {
         Debug::LogError("Settings store " + file.string() + " cannot be used (" + error->message +
                         "); settings of this run will not be kept");
+        m_Impl->problem = "the settings store " + file.string() + " cannot be used (" + error->message + ")";
         if (m_Impl->Open(":memory:", false))
             std::abort(); // an in-memory database only fails when memory is exhausted
+        m_Impl->readOnly = true;
         return;
     }
     m_Impl->file = file;
@@ -252,20 +377,23 @@ std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
 SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::SetInt(std::string_view key, int value) {
-    m_Impl->Put(key, [value](sqlite3_stmt* s) { sqlite3_bind_int64(s, 2, value); });
+    m_Impl->Remember(key, {PendingWrite::Kind::Int, value, 0.0, {}});
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
-    m_Impl->Put(key, [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 2, value); });
+    m_Impl->Remember(key, {PendingWrite::Kind::Float, 0, value, {}});
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    m_Impl->Put(key, [value](sqlite3_stmt* s) {
-        sqlite3_bind_text64(s, 2, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    });
+    m_Impl->Remember(key, {PendingWrite::Kind::Text, 0, 0.0, std::string(value)});
 }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
+    bool gone = false;
+    if (const PendingWrite* w = m_Impl->FindPending(key, gone))
+        return w->kind == PendingWrite::Kind::Int ? static_cast<int>(w->i) : defaultValue;
+    if (gone)
+        return defaultValue;
     int result = defaultValue;
     m_Impl->Get(key, [&](sqlite3_stmt* s) {
         if (sqlite3_column_type(s, 0) != SQLITE_INTEGER)
@@ -278,6 +406,11 @@ int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+    bool gone = false;
+    if (const PendingWrite* w = m_Impl->FindPending(key, gone))
+        return w->kind == PendingWrite::Kind::Float ? static_cast<float>(w->f) : defaultValue;
+    if (gone)
+        return defaultValue;
     float result = defaultValue;
     m_Impl->Get(key, [&](sqlite3_stmt* s) {
         if (sqlite3_column_type(s, 0) == SQLITE_FLOAT)
@@ -287,6 +420,11 @@ float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    bool gone = false;
+    if (const PendingWrite* w = m_Impl->FindPending(key, gone))
+        return w->kind == PendingWrite::Kind::Text ? w->text : std::string(defaultValue);
+    if (gone)
+        return std::string(defaultValue);
     std::string result(defaultValue);
     m_Impl->Get(key, [&](sqlite3_stmt* s) {
         if (sqlite3_column_type(s, 0) != SQLITE_TEXT)
@@ -298,30 +436,53 @@ std::string SettingsStore::GetString(std::string_view key, std::string_view defa
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {
+    bool gone = false;
+    if (m_Impl->FindPending(key, gone))
+        return true;
+    if (gone)
+        return false;
     bool found = false;
     m_Impl->Get(key, [&](sqlite3_stmt*) { found = true; });
     return found;
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
-    if (!m_Impl->BeginWrite())
-        return;
-    Impl::BindKey(m_Impl->erase, key);
-    m_Impl->Run(m_Impl->erase, "deleting a setting");
+    m_Impl->Remember(key, {});
 }
 
 void SettingsStore::DeleteAll() {
-    if (m_Impl->BeginWrite())
-        m_Impl->Run(m_Impl->eraseAll, "deleting all settings");
+    m_Impl->pending.clear();
+    m_Impl->pendingEraseAll = true;
 }
 
 bool SettingsStore::Save() {
-    if (sqlite3_get_autocommit(m_Impl->db))
+    Impl& m = *m_Impl;
+    if (m.readOnly)
+        return false;
+    if (m.pending.empty() && !m.pendingEraseAll)
         return true;
-    if (sqlite3_exec(m_Impl->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+    if (m.Commit()) {
+        m.pending.clear();
+        m.pendingEraseAll = false;
+        if (!m.problem.empty())
+            Debug::Log("Settings store: saving works again");
+        m.problem.clear();
+        // The log goes back to nothing once its pages are in the database, so a small disk is never
+        // filled by a log that only grows; a checkpoint that cannot run now runs after a later save.
+        if (IsPersistent())
+            sqlite3_wal_checkpoint_v2(m.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         return true;
-    m_Impl->Report("saving");
+    }
+    // Nothing half-done stays behind; the writes are kept here, read back from here, and made again at
+    // the next save. Logged once until saving works again, not at every save point.
+    if (m.problem.empty())
+        Debug::LogError("Settings store: saving failed: " + m.failure);
+    m.problem = "progress cannot be saved to " + m.file.string() + ": " + m.failure;
     return false;
+}
+
+const std::string& SettingsStore::SaveProblem() const {
+    return m_Impl->problem;
 }
 
 const fs::path& SettingsStore::FilePath() const {

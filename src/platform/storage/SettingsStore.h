@@ -1,14 +1,20 @@
 #pragma once
 // The player's key-value settings: typed int / float / string entries in one SQLite file.
 //
-// Writes go into an open transaction that Save() commits, so a crash or a close without Save() loses
-// only what was written since the last Save(), and never leaves a half-written state. Reads see pending
-// writes. A key holds one typed value; setting a value of another type replaces it, and reading a key
-// as a type it does not hold gives the default.
+// Writes are held by the store until Save() commits them all in one transaction, so a crash or a close
+// without Save() loses only what was written since the last Save(), and never leaves a half-written
+// state. Reads see pending writes. A key holds one typed value; setting a value of another type replaces
+// it, and reading a key as a type it does not hold gives the default.
 //
-// Opening never fails: a missing file is created; a corrupt or unreadable one is renamed aside (with a
-// timestamp suffix, logged) and a fresh store is used; when no file can be used at all the store lives
-// in memory for this run (logged). Main thread only.
+// Saving keeps the write-ahead log small: it is checkpointed and truncated after every commit. A commit
+// that fails (a full disk) loses nothing already saved; its writes are kept and made again at the next
+// Save(), and SaveProblem() says why until a save succeeds.
+//
+// Opening never fails: a missing file is created; a corrupt one (full integrity check) is renamed aside
+// (with a timestamp suffix, logged) and a fresh store is used; one that can be read but not written (no
+// permission, a read-only folder) stays where it is and is played from a copy in memory, with every
+// Save() answering false; when no file can be used at all the store lives in memory for this run
+// (logged). Main thread only.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -46,8 +52,11 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Makes every write so far durable. False (logged) when the commit failed; the writes stay pending.
+    // Makes every write so far durable. False (logged once) when the commit failed or the store cannot be
+    // written; the writes stay pending.
     bool Save();
+    // Why writes do not reach the disk; empty while they do.
+    const std::string& SaveProblem() const;
 
     // The database file; empty for a store in memory.
     const std::filesystem::path& FilePath() const;

@@ -9,7 +9,8 @@ void AdsMock::Load(AdsEnum, AdsCallback loadCallback) {
 }
 
 void AdsMock::Show(AdsEnum, AdsCallback showCallback) {
-    AdsStateData::SafeInvoke(showCallback, AdsEventArgs::DONE_NO_SKIP);
+    // A placeholder with nothing loaded has shown nothing: reporting success would count phantom ads.
+    AdsStateData::SafeInvoke(showCallback, m_IsTestLoaded ? AdsEventArgs::DONE_NO_SKIP : AdsEventArgs::FAIL);
 }
 
 float AdsMock::GetBannerHeight() {

@@ -1,5 +1,5 @@
 #pragma once
-// The placeholder ad service: loads succeed only when told so; every show succeeds.
+// The placeholder ad service: loads and shows succeed only when it is told ads are loaded.
 #include "services/ads/IAdsService.h"
 
 namespace Kelvo {

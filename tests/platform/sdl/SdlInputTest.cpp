@@ -93,3 +93,45 @@ TEST(SdlInput, AClickOnATilesWindowPointPressesThatTileOnce) {
     engine.StepFrames(3);
     EXPECT_EQ(tile->presses, 1);
 }
+
+namespace {
+
+TEST(SdlInput, KeysAndTextTypedBetweenTwoFramesKeepTheirOrderOverLaterFrames) {
+    SdlInputBackend in;
+    // End, three Backspaces and "4", all before the next frame (fast typing, or a slow frame).
+    in.KeyDown(KeyCode::End);
+    in.KeyUp(KeyCode::End);
+    for (int i = 0; i < 3; ++i) {
+        in.KeyDown(KeyCode::Backspace);
+        in.KeyUp(KeyCode::Backspace);
+    }
+    in.TextTyped("4");
+    in.KeyDown(KeyCode::LeftControl); // held down past the frames
+    struct Frame {
+        std::vector<KeyCode> pressed;
+        std::string text;
+    };
+    const Frame expected[] = {{{KeyCode::End}, ""},
+                              {{KeyCode::Backspace}, ""},
+                              {{KeyCode::Backspace}, ""},
+                              {{KeyCode::Backspace}, ""},
+                              {{}, "4"},
+                              {{KeyCode::LeftControl}, ""},
+                              {{}, ""}};
+    for (const Frame& f : expected) {
+        KeyFrame keys;
+        in.PollKeys(keys);
+        EXPECT_EQ(keys.pressed, f.pressed);
+        EXPECT_EQ(keys.text, f.text);
+        for (KeyCode k : f.pressed)
+            EXPECT_NE(std::find(keys.held.begin(), keys.held.end(), k), keys.held.end());
+    }
+    KeyFrame keys;
+    in.PollKeys(keys);
+    EXPECT_EQ(keys.held, std::vector<KeyCode>{KeyCode::LeftControl});
+    in.ReleaseKeys();
+    in.PollKeys(keys);
+    EXPECT_TRUE(keys.held.empty());
+}
+
+} // namespace

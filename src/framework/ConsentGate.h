@@ -1,6 +1,6 @@
 #pragma once
 // The consent screen as the event bus sees it: while one is in the scene, the bus holds the whole
-// game back until onGetDone is called.
+// game back until onGetDone is called. The concrete screen is the services' ConsentController.
 #include "platform/Platform.h"
 
 #include <functional>
@@ -9,7 +9,7 @@ namespace Kelvo {
 
 struct ServicesConfig;
 
-class ConsentController : public Component {
+class ConsentGate : public Component {
 public:
     // Called once by the bus at its creation. Calls onGetDone once, when consent is given (at once
     // when it was given before).

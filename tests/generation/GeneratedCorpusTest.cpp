@@ -1,0 +1,165 @@
+// Generated levels must not change: a level number is the same level on every device and in every
+// release. The corpus holds one fingerprint per (design, level, settings) made by an earlier build;
+// every level made now must match it bit for bit. PIPEFLOW_RECORD_CORPUS=1 rewrites the file (only
+// when the generator is meant to change what it makes).
+#include "generation/RandomLevelMaker.h"
+#include "puzzle/LevelLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Kelvo;
+
+namespace {
+
+const std::string kCorpus = std::string(PIPEFLOW_SOURCE_DIR) + "/tests/generation/data/generated_levels.txt";
+
+struct Options {
+    const char* name;
+    bool singlePath;
+    int opposite;
+    float minPathRatio;
+    float shuffleRatio;
+};
+
+// The stage table's range: single and double paths, one to five steps against the main direction,
+// minimum lengths of 30 to 65 % of the board, 50 to 100 % of the path scrambled.
+const Options kOptions[] = {
+    {"default", false, 5, 0.5f, 0.8f},
+    {"single", true, 1, 0.3f, 0.5f},
+    {"long", false, 3, 0.65f, 1.0f},
+};
+
+struct Fnv {
+    std::uint64_t h = 1469598103934665603ull;
+    void Add(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            h ^= (v >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    }
+    void Add(float f) { Add(std::bit_cast<std::uint32_t>(f)); }
+    void Add(const std::vector<ScriptableObjStruct>& cells) {
+        Add(static_cast<std::uint32_t>(cells.size()));
+        for (const auto& c : cells) {
+            Add(c.Position.x), Add(c.Position.y), Add(c.Position.z);
+            Add(c.Rotation.x), Add(c.Rotation.y), Add(c.Rotation.z);
+            Add(static_cast<std::uint32_t>(c.ShapeType)), Add(static_cast<std::uint32_t>(c.LinkType));
+        }
+    }
+};
+
+std::string Fingerprint(const LevelScriptableObject& design, int level, const Options& o) {
+    AutoLevelDesign s;
+    s.isRenewLevel = false;
+    s.isSinglePath = o.singlePath;
+    s.oppositeNumber = o.opposite;
+    s.minPathRatio = o.minPathRatio;
+    s.shuffleRatio = o.shuffleRatio;
+    RandomLevelMaker maker;
+    const auto made = maker.MakeRandomLevel(design, level, s, AutoLevelConfig{});
+    if (!made)
+        return "none";
+    Fnv f;
+    f.Add(made->randomLevelSolution);
+    f.Add(made->randomLevelData);
+    f.Add(static_cast<std::uint32_t>(made->randomLevelMinMove));
+    std::ostringstream out;
+    out << std::hex << f.h << ' ' << std::dec << made->randomLevelMinMove << ' '
+        << made->randomLevelData.size();
+    return out.str();
+}
+
+// Open rectangles with the source and the finish at the two top corners, each with one neighbour.
+LevelScriptableObject Rectangle(int cols, int rows) {
+    LevelScriptableObject d;
+    d.name = "rect" + std::to_string(cols) + "x" + std::to_string(rows);
+    d.Cols = cols;
+    d.Rows = rows + 1;
+    for (int y = 0; y <= rows; ++y)
+        for (int x = 0; x < cols; ++x) {
+            const bool top = y == rows;
+            if (top && x != 0 && x != cols - 1)
+                continue;
+            ScriptableObjStruct c;
+            c.Position = {static_cast<float>(x), 0.0f, static_cast<float>(y)};
+            c.ShapeType = ShapeTypeEnum::Straight;
+            if (top) {
+                c.LinkType = x == 0 ? LinkTypeEnum::In : LinkTypeEnum::Out;
+                c.Rotation = {0.0f, 90.0f, 0.0f};
+            }
+            d.LevelGrid.push_back(c);
+        }
+    return d;
+}
+
+std::vector<LevelScriptableObject> Designs() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::string(PIPEFLOW_SOURCE_DIR) + "/assets/levels"))
+        if (e.path().extension() == ".json")
+            files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    std::vector<LevelScriptableObject> designs;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        LevelLoader::Errors errors;
+        auto d = LevelLoader::ParseLevelDesign(text.str(), file.string(), errors);
+        EXPECT_TRUE(d) << file;
+        if (d)
+            designs.push_back(std::move(*d));
+    }
+    for (const auto& [cols, rows] : {std::pair{3, 3}, {5, 5}, {7, 7}, {8, 8}, {7, 9}, {11, 11}, {13, 11}})
+        designs.push_back(Rectangle(cols, rows));
+    return designs;
+}
+
+} // namespace
+
+TEST(GeneratedCorpus, EveryLevelIsTheOneMadeBefore) {
+    std::map<std::string, std::string> made;
+    const auto designs = Designs();
+    for (std::size_t i = 0; i < designs.size(); ++i)
+        for (const auto& o : kOptions)
+            for (const int level : {static_cast<int>(i) * 7 + 1, static_cast<int>(i) * 131 + 5000}) {
+                const std::string key = designs[i].name + " " + std::to_string(level) + " " + o.name;
+                made[key] = Fingerprint(designs[i], level, o);
+            }
+
+    if (std::getenv("PIPEFLOW_RECORD_CORPUS")) {
+        std::ofstream out(kCorpus, std::ios::binary | std::ios::trunc);
+        for (const auto& [key, value] : made)
+            out << key << " = " << value << '\n';
+        GTEST_SKIP() << "recorded " << made.size() << " levels into " << kCorpus;
+    }
+
+    std::ifstream in(kCorpus, std::ios::binary);
+    ASSERT_TRUE(in) << "cannot read " << kCorpus;
+    std::map<std::string, std::string> recorded;
+    for (std::string line; std::getline(in, line);) {
+        const auto eq = line.find(" = ");
+        ASSERT_NE(eq, std::string::npos) << kCorpus << ": bad line '" << line << "'";
+        recorded[line.substr(0, eq)] = line.substr(eq + 3);
+    }
+    ASSERT_EQ(recorded.size(), made.size()) << kCorpus << " holds another set of levels";
+    int differ = 0;
+    for (const auto& [key, value] : made) {
+        const auto it = recorded.find(key);
+        ASSERT_NE(it, recorded.end()) << key << " is missing from " << kCorpus;
+        if (it->second != value && ++differ <= 20)
+            ADD_FAILURE() << key << ": made " << value << ", recorded " << it->second;
+    }
+    EXPECT_EQ(differ, 0);
+}
