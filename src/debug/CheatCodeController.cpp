@@ -1,5 +1,6 @@
 #include "debug/CheatCodeController.h"
 
+#include "framework/Controllers.h"
 #include "framework/EventController.h"
 #include "framework/EventList.h"
 #include "framework/ModuleController.h"
@@ -16,6 +17,7 @@
 #include "services/ServicesController.h"
 #include "services/notification/NotificationController.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace Kelvo {
@@ -78,7 +80,12 @@ void CheatCodeController::AddDropdown(const DebugDropdown& dropdown) {
 }
 
 void CheatCodeController::NewGameAtLevel(int level) {
-    PlayerData()->level = level;
+    // Chosen by hand: the next save may store it even below the stored level.
+    level = std::clamp(level, 1, PlayerSecret::kMaxLevel);
+    if (auto* data = Controllers::Get<DataController>())
+        data->SetLevelByHand(level);
+    else
+        PlayerData()->level = level;
     EventController::RaiseEvent(EventList::GamePlay::NEW_GAME);
 }
 

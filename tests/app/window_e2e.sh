@@ -29,7 +29,7 @@ export SDL_AUDIODRIVER=dummy
 
 fail() {
     echo "window test: $*" >&2
-    [ -f "$work/game.log" ] && tail -20 "$work/game.log" >&2
+    [ -f "$work/game.log" ] && grep -v "^\[Log\]" "$work/game.log" | tail -40 >&2
     exit 1
 }
 plan() { python3 -c "import json,sys; p=json.load(open('$work/plan.json')); print(eval(sys.argv[1]))" "$1"; }
@@ -57,7 +57,15 @@ ads=(--setting adnetwork.loadSeconds=0.5 --setting adnetwork.interstitialSeconds
 "$exe" --data-dir "$work/data" --window "$size" --tap-plan "$work/plan.json" "${ads[@]}" >"$work/game.log" 2>&1 &
 pid=$!
 wait_plan "p['consent']['accept'] is not None" 60
-wid=$(xdotool search --sync --onlyvisible --name '^Pipeflow$' | head -1)
+# The consent panel comes up in the first frames, while the window may still be settling: take the
+# window that is there once a dump of it works.
+wid=
+for _ in $(seq 1 50); do
+    wid=$(xdotool search --sync --onlyvisible --name '^Pipeflow$' 2>/dev/null | head -1)
+    [ -n "$wid" ] && xwd -silent -id "$wid" >/dev/null 2>&1 && break
+    wid=
+    sleep 0.2
+done
 [ -n "$wid" ] || fail "no game window"
 sleep 0.5
 shot consent
