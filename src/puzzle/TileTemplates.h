@@ -16,6 +16,7 @@
 #include <string>
 
 namespace Kelvo::Platform {
+class GameObject;
 class Material;
 class Mesh;
 } // namespace Kelvo::Platform
@@ -51,6 +52,8 @@ const std::shared_ptr<Platform::Material>& SharedPlateMaterial();
 
 // Registers every template above with the resource loader (built on first use).
 void RegisterAll();
+// Shows every tile under root in the current palette (Accessibility::colorBlindPalette).
+void ApplyPalette(Platform::GameObject* root);
 
 // The water meshes of the five surface kinds, empty (every height 0), in the surface's own frame.
 std::shared_ptr<Platform::Mesh> StraightWaterMesh();
