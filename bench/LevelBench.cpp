@@ -5,6 +5,7 @@
 #include "generation/GamePlayGroup.h"
 #include "persistence/PlayerSecret.h"
 #include "platform/Platform.h"
+#include "presentation/SceneTemplates.h"
 #include "puzzle/BaseGrid.h"
 #include "puzzle/GameConfig.h"
 #include "puzzle/GameHelper.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -110,6 +112,28 @@ void BM_CreateLevel(benchmark::State& state, bool largest) {
     Label(state, run);
 }
 BENCHMARK_CAPTURE(BM_CreateLevel, largest, true)->Unit(benchmark::kMicrosecond);
+
+// The largest design standing on the plain ground instead of its scene: what the scenery adds.
+void BM_CreateLevelOnPlainGround(benchmark::State& state) {
+    GameRun run;
+    const int level = run.LevelByPipes(true);
+    run.ClearFor(level);
+    run.Build();
+    std::string name = run.group().LevelData().name;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    GameObject* ground = Resources::LoadTemplate(SceneTemplates::kGround);
+    Resources::RegisterTemplate("levels_environments/" + name,
+                                [ground] { return GameObject::Instantiate(ground, nullptr); });
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.ClearFor(level);
+        state.ResumeTiming();
+        run.Build();
+    }
+    Label(state, run);
+}
+BENCHMARK(BM_CreateLevelOnPlainGround)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CreateLevel, smallest, false)->Unit(benchmark::kMicrosecond);
 
 // Water keeps moving for the whole of each 4-second stretch on the largest design.
@@ -147,5 +171,49 @@ void BM_FrameWhileWaterFlows(benchmark::State& state) {
     Label(state, run);
 }
 BENCHMARK(BM_FrameWhileWaterFlows)->Unit(benchmark::kMicrosecond);
+
+// The same with the level's scenery animating at the win's speed the whole time.
+void BM_FrameWhileWaterFlowsAndSceneryPlays(benchmark::State& state) {
+    constexpr int kStretch = 240;
+    GameRun run;
+    const int level = run.LevelByPipes(true);
+    int frame = kStretch;
+    int animations = 0;
+    constexpr int kSettle = 30;
+    std::uint64_t steadyAllocations = 0;
+    std::int64_t steadyFrames = 0;
+    for (auto _ : state) {
+        if (frame == kStretch) {
+            state.PauseTiming();
+            run.ClearFor(level);
+            run.Build();
+            run.SolveAllButOne();
+            animations = 0;
+            if (GameObject* bg = run.group().bgObj.Get())
+                for (Animation* anim : bg->GetComponentsInChildren<Animation>()) {
+                    for (AnimState& s : anim->states())
+                        s.speed = 3.0f;
+                    anim->Play();
+                    ++animations;
+                }
+            frame = 0;
+            state.ResumeTiming();
+        }
+        const std::uint64_t before = Bench::AllocationCount();
+        run.engine().Step(kDt);
+        if (frame >= kSettle) {
+            steadyAllocations += Bench::AllocationCount() - before;
+            ++steadyFrames;
+        }
+        ++frame;
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["animations"] = animations;
+    state.counters["allocs/steady frame"] =
+        static_cast<double>(steadyAllocations) / static_cast<double>(std::max<std::int64_t>(steadyFrames, 1));
+    Label(state, run);
+}
+BENCHMARK(BM_FrameWhileWaterFlowsAndSceneryPlays)->Unit(benchmark::kMicrosecond);
 
 } // namespace

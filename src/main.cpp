@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("pipeflow %s\n", Application::version().c_str());
+        std::printf("pipeflow %s\nassets: %s\n", Application::version().c_str(), Resources::Root().c_str());
         return 0;
     }
     if (options.showNotification) {

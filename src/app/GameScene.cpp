@@ -11,9 +11,11 @@
 #include "generation/GamePlayGroup.h"
 #include "persistence/DataController.h"
 #include "persistence/PlayerSecret.h"
+#include "platform/config/Settings.h"
 #include "platform/reflect/FieldText.h"
 #include "presentation/CloudsParticles.h"
 #include "presentation/ConfettiGroup.h"
+#include "presentation/ReskinLooks.h"
 #include "puzzle/Game.h"
 #include "puzzle/GameConfig.h"
 #include "puzzle/GameController.h"
@@ -25,7 +27,10 @@
 #include "services/ads/AdsController.h"
 #include "services/notification/NotificationController.h"
 #include "services/sdk/DesktopSdks.h"
+#include "ui/GameSettings.h"
 #include "ui/InterfaceBuilder.h"
+#include "ui/PauseMenu.h"
+#include "ui/PlayerControls.h"
 #include "ui/SoundController.h"
 #include "ui/UIController.h"
 #include "ui/UIGroup.h"
@@ -43,6 +48,10 @@ public:
     bool IsActive() const override { return gameObject()->activeSelf(); }
     void BehaviourStart() override {
         Kelvo::Game* game = Game();
+        // The release turns sound and haptics on through its shipped deployment settings; the
+        // switches' own defaults stay as they are.
+        game->isHaveSound = Platform::Settings::GetBool("game.isHaveSound", game->isHaveSound);
+        game->isHaveVibrate = Platform::Settings::GetBool("game.isHaveVibrate", game->isHaveVibrate);
         for (const auto& [name, value] : m_Options.set) {
             const std::string error = Platform::SetFieldFromText(*game, name, value);
             if (!error.empty())
@@ -76,6 +85,8 @@ std::shared_ptr<GameConfig> LoadGameConfig(std::vector<std::string>& errors) {
 }
 
 void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, ServicesConfig services) {
+    // The looks' replacement objects live in this scene's template holder.
+    ReskinLooks::Fill(config->listReskin);
     auto* cameraGo = GameObject::Create("Main Camera");
     cameraGo->SetTag("MainCamera");
     cameraGo->transform()->SetPosition({0.0f, 20.0f, 0.0f});
@@ -99,6 +110,7 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, 
                  std::make_unique<DesktopNimbraSdk>(AnalyticsFileOptions::FromSettings()));
     auto* data =
         GameObject::Create("DataController", controllers->transform())->AddComponent<DataController>();
+    GameSettings::Load(config.get());
     data->SetGameConfig(std::move(config));
 
     // The bus and the scene's controllers, in dispatch order: the A/B tests, then the launch options
@@ -144,9 +156,11 @@ void BuildGameScene(const Options& options, std::shared_ptr<GameConfig> config, 
     // Where the move sign of a limited-steps level stands.
     GameObject::Create("game_mode_signs", gamePlayGo->transform());
 
-    BuildInterface();
+    UIGroup* ui = BuildInterface();
     // The first start waits for the player's consent; the bus finds the overlay and holds back.
     BuildConsentOverlay();
+    auto* controls = GameObject::Create("PlayerControls")->AddComponent<PlayerControls>();
+    controls->pauseMenu = BuildPauseMenu(*ui);
     if (!options.tapPlan.empty())
         GameObject::Create("TapPlan")->AddComponent<TapPlanWriter>()->path = options.tapPlan;
 

@@ -9,6 +9,7 @@
 #include "puzzle/Game.h"
 #include "puzzle/LevelObject.h"
 #include "services/consent/ConsentController.h"
+#include "ui/PlayerControls.h"
 #include "ui/RewardButtons.h"
 #include "ui/ScreenUI.h"
 #include "ui/UIGroup.h"
@@ -115,6 +116,15 @@ void TapPlanWriter::Update() {
                 m_Taps.push_back(Point(p));
     }
     plan["taps"] = m_Taps;
+    plan["moves"] = board ? board->listMoveData.size() : 0;
+    // Where the keyboard cursor stands, while it shows.
+    plan["cursor"] = nullptr;
+    if (auto* controls = PlayerControls::Find();
+        controls && controls->cursorVisible() && screen == UIGroup::Screen::InGame)
+        if (BaseGrid* tile = controls->CursorTile(); tile && Camera::main()) {
+            const Vector3 p = Camera::main()->WorldToScreenPoint(tile->transform()->position());
+            plan["cursor"] = Point({p.x, p.y});
+        }
     const bool win = screen == UIGroup::Screen::LevelWin || screen == UIGroup::Screen::LevelWinCloud;
     const ScreenLevelWin* winScreen =
         screen == UIGroup::Screen::LevelWinCloud ? ui->screenLevelWinCloud.Get() : ui->screenLevelWin.Get();

@@ -7,6 +7,7 @@
 #include "generation/RandomLevelMaker.h"
 #include "generation/RandomPro.h"
 #include "persistence/PlayerSecret.h"
+#include "presentation/AnimalComponent.h"
 #include "presentation/CloudsParticles.h"
 #include "presentation/ConfettiGroup.h"
 #include "presentation/EndingCameraPos.h"
@@ -355,6 +356,14 @@ void GamePlayGroup::CreateLevelObject() {
             const float d = random.Range(0.0f, 5.0f);
             bg->transform()->SetLocalPosition({p.x * d, 0.0f, p.z * d});
         }
+        // The scenery's animations wait for the win.
+        for (Animation* anim : bg->GetComponentsInChildren<Animation>(true)) {
+            anim->playAutomatically = false;
+            for (AnimState& state : anim->states()) {
+                state.speed = 0.0f;
+                state.time = 0.0f;
+            }
+        }
         bgObj = bg;
     }
     curLevelObj->background = bgObj.Get();
@@ -651,6 +660,14 @@ void GamePlayGroup::CreateWaterMat() {
 
 void GamePlayGroup::PlayAnimsBG() {
     Kelvo::Game* game = Game();
+    if (bgObj)
+        for (Animation* anim : bgObj->GetComponentsInChildren<Animation>()) {
+            if (!anim->enabled())
+                continue;
+            for (AnimState& state : anim->states())
+                state.speed = 3.0f;
+            anim->Play();
+        }
     EndingCameraPos* ending = curLevelObj ? curLevelObj->GetComponentInChildren<EndingCameraPos>() : nullptr;
     if (ending) {
         MoveCameraAnimEnding(2.0f);
@@ -692,9 +709,30 @@ void GamePlayGroup::ShowWinGame(float delayShowWin) {
 void GamePlayGroup::CheckCreateFlyingBird() {
     if (!Game()->isHaveFlyingBird)
         return;
+    for (const auto& bird : m_ListBrid)
+        if (bird)
+            GameObject::Destroy(bird->gameObject());
+    m_ListBrid.clear();
     const std::string& path = Config()->prefabConfig.birdPrefab;
-    if (!Resources::HasTemplate(path))
+    GameObject* prefab = Resources::HasTemplate(path) ? Resources::LoadTemplate(path) : nullptr;
+    if (!prefab) {
         Debug::LogWarning("Flying birds are switched on but there is no bird template (" + path + ")");
+        return;
+    }
+    // The birds fly in a plane facing the camera: its x across the view, y up and down it, z towards
+    // the viewer (height over the board).
+    if (!m_BirdSky) {
+        GameObject* sky = GameObject::Create("BirdSky", transform());
+        sky->transform()->SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+        m_BirdSky = sky->transform();
+    }
+    for (int i = 0; i < 3; ++i) {
+        GameObject* go = GameObject::Instantiate(prefab, m_BirdSky.Get());
+        if (auto* bird = go->GetComponent<AnimalComponent>()) {
+            bird->OnInit();
+            m_ListBrid.emplace_back(bird);
+        }
+    }
 }
 
 void GamePlayGroup::SetReskin() {

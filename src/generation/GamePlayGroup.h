@@ -16,6 +16,7 @@
 
 namespace Kelvo {
 
+class AnimalComponent;
 class BaseGrid;
 class LevelObject;
 class ModuleConnector;
@@ -42,6 +43,7 @@ public:
     std::shared_ptr<Material> waterfallMat;
     std::shared_ptr<Material> waterMat;
     Ref<Transform> m_BaseCameraTrans;
+    std::vector<Ref<AnimalComponent>> m_ListBrid;
 
     void LocateGroup() override;
 
@@ -119,6 +121,7 @@ private:
     void StartLevelAction();
     bool m_PendingLevelStart = false;
     Vector2Int m_FittedScreen{0, 0};
+    Ref<Transform> m_BirdSky;
 };
 
 } // namespace Kelvo

@@ -1,5 +1,7 @@
 #pragma once
 // Everything game code needs from the engine, brought into the game's namespace.
+#include "platform/engine/Animation.h"
+#include "platform/engine/Animator.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/Canvas.h"

@@ -393,6 +393,15 @@ PlateLook SourcePlate() {
 PlateLook FinishPlate() {
     return {kFinishTop, kFinishCentre, kFinishEdge};
 }
+PlateLook SafeFixedPlate() {
+    return {kSafeFixedTop, kSafeFixedCentre, kSafeFixedEdge};
+}
+PlateLook SafeSourcePlate() {
+    return {kSafeSourceTop, kSafeSourceCentre, kSafeSourceEdge};
+}
+PlateLook SafeFinishPlate() {
+    return {kSafeFinishTop, kSafeFinishCentre, kSafeFinishEdge};
+}
 
 void Plate(MeshBuilder& mb, const PlateLook& look) {
     constexpr float bevel = 0.035f;

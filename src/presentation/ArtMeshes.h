@@ -64,6 +64,20 @@ inline constexpr Color kSignText{0.32f, 0.18f, 0.08f, 1.0f};
 
 inline constexpr Color kWater{0.2f, 0.55f, 0.95f, 1.0f};
 inline constexpr Color kHint{1.0f, 0.88f, 0.35f, 1.0f};
+
+// The colour-blind-safe set (after Okabe and Ito): hues that stay apart under red-green and
+// blue-yellow deficiencies and differ in lightness too, so the source, the finish, fixed tiles and
+// water never read as one another.
+inline constexpr Color kSafeWater{0.0f, 0.45f, 0.7f, 1.0f};
+inline constexpr Color kSafeSourceTop{0.84f, 0.37f, 0.0f, 1.0f};
+inline constexpr Color kSafeSourceCentre{0.9f, 0.5f, 0.2f, 1.0f};
+inline constexpr Color kSafeSourceEdge{0.55f, 0.22f, 0.0f, 1.0f};
+inline constexpr Color kSafeFinishTop{0.94f, 0.89f, 0.26f, 1.0f};
+inline constexpr Color kSafeFinishCentre{0.98f, 0.95f, 0.55f, 1.0f};
+inline constexpr Color kSafeFinishEdge{0.6f, 0.55f, 0.1f, 1.0f};
+inline constexpr Color kSafeFixedTop{0.38f, 0.4f, 0.44f, 1.0f};
+inline constexpr Color kSafeFixedCentre{0.46f, 0.48f, 0.52f, 1.0f};
+inline constexpr Color kSafeFixedEdge{0.16f, 0.17f, 0.2f, 1.0f};
 } // namespace Palette
 
 Color Mix(const Color& a, const Color& b, float t);
@@ -131,6 +145,9 @@ PlateLook RegularPlate();
 PlateLook FixedPlate();
 PlateLook SourcePlate();
 PlateLook FinishPlate();
+PlateLook SafeFixedPlate();
+PlateLook SafeSourcePlate();
+PlateLook SafeFinishPlate();
 
 // A bevelled rounded square under the pipe, top at kPlateTop.
 void Plate(MeshBuilder& mb, const PlateLook& look);

@@ -3,8 +3,10 @@
 #include "framework/BaseBehaviour.h"
 #include "generation/GamePlayGroup.h"
 #include "platform/Platform.h"
+#include "presentation/AnimalComponent.h"
 #include "presentation/ArtMeshes.h"
 #include "presentation/Indicator.h"
+#include "presentation/Scenery.h"
 #include "puzzle/LevelObject.h"
 
 #include <algorithm>
@@ -116,7 +118,10 @@ GameObject* BuildGround() {
 void RegisterAll() {
     Resources::RegisterTemplate(kStepSign, BuildStepSign);
     Resources::RegisterTemplate(kGround, BuildGround);
-    // A level looks its background up by its design's name; every stored design stands on the ground.
+    // A level looks its background up by its design's name: the scenes first, the plain ground for
+    // any design they do not cover.
+    Scenery::RegisterAll();
+    BirdTemplate::Register();
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(Resources::Root() + "/levels", ec)) {
         if (entry.path().extension() != ".json")

@@ -31,6 +31,17 @@ void BaseGrid::SetLock(bool lock) {
         ivyMesh->SetEnabled(lock);
 }
 
+void BaseGrid::SetHandLock(bool lock) {
+    isHandLock = lock;
+    if (handLockMesh)
+        handLockMesh->gameObject()->SetActive(lock);
+}
+
+bool BaseGrid::CanHandLock() const {
+    return !isLock && !isSource && !isFinish && !IsFixedShape(shapeType) &&
+           shapeType != ShapeTypeEnum::LongStraight && shapeType != ShapeTypeEnum::Empty;
+}
+
 // ---- taps ------------------------------------------------------------------------------------
 
 void BaseGrid::OnMouseDown() {
@@ -45,7 +56,7 @@ void BaseGrid::OnMouseDown() {
 }
 
 void BaseGrid::OnMouseDownHandle() {
-    if (Game()->gameState != GameState::Playing)
+    if (Game()->gameState != GameState::Playing || isHandLock)
         return;
     if (isLock) {
         if (isShaking)

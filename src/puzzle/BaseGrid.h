@@ -44,6 +44,10 @@ public:
     Ref<MeshRenderer> gridMesh;
     Ref<MeshRenderer> ivyMesh;
     bool isLock = false;
+    // Marked by the player as known to be right: taps do nothing, and it costs no move. The mark
+    // lives on the tile, so it goes with the level.
+    bool isHandLock = false;
+    Ref<MeshRenderer> handLockMesh;
     bool isRotating = false;
     bool isShaking = false;
     bool isSource = false;
@@ -63,6 +67,9 @@ public:
     // the fixed-pipe feature (isHaveFixedPipe, from the fixed-pipe table).
     void Init(const ScriptableObjStruct& gridInfo, const GridData& gridData, bool isHaveFixedPipe);
     void SetLock(bool lock);
+    void SetHandLock(bool lock);
+    // Whether the player may mark this tile: one a tap could turn.
+    bool CanHandLock() const;
     void Undo() { DoRotate(true); }
     // The turn to given world Euler angles (hints): no sound, no move, no turn-start event.
     void DoRotate(const Vector3& solution, std::function<void()> onComplete);

@@ -257,10 +257,18 @@ std::vector<ModuleConnector*> LevelObject::BackgroundConnectors() const {
 void LevelObject::SetListWaterInBg() {
     listWaterInBg.clear();
     if (Game()->isCreateBgLongPipe) {
+        // The created pipes take the place of the scenery's own.
+        if (background)
+            for (Transform* t : background->transform()->children())
+                if (t->gameObject()->name() == "BgLongPipe")
+                    t->gameObject()->SetActive(false);
         CreateMapPipe();
     } else if (background) {
-        for (WaterMeshAnim* w : background->GetComponentsInChildren<WaterMeshAnim>(true))
+        for (WaterMeshAnim* w : background->GetComponentsInChildren<WaterMeshAnim>(true)) {
+            if (auto* r = w->meshRenderer.Get(); r && GamePlay() && GamePlay()->waterMat)
+                r->SetSharedMaterial(GamePlay()->waterMat);
             listWaterInBg.emplace_back(w);
+        }
     }
     for (const auto& w : listWaterInBg)
         if (w)

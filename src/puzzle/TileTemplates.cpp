@@ -1,6 +1,7 @@
 #include "puzzle/TileTemplates.h"
 
 #include "platform/Platform.h"
+#include "presentation/Accessibility.h"
 #include "presentation/ArtMeshes.h"
 #include "presentation/WaterMeshAnimKinds.h"
 #include "presentation/Waterfall.h"
@@ -155,24 +156,38 @@ public:
     }
 };
 
-// Shows the source or finish plate in place of the plain one once the tile knows what it is.
+// Shows the source or finish plate in place of the plain one once the tile knows what it is, each in
+// the colour-blind-safe look while that palette is chosen.
 class TileLook final : public Component {
 public:
     Ref<GameObject> plate;
     Ref<GameObject> sourcePlate;
     Ref<GameObject> finishPlate;
+    Ref<GameObject> safePlate; // fixed shapes only
+    Ref<GameObject> safeSourcePlate;
+    Ref<GameObject> safeFinishPlate;
 
-    void Start() override {
+    void Start() override { Apply(); }
+
+    void Apply() {
         const auto* grid = GetComponent<BaseGrid>();
         if (!grid || !plate)
             return;
         const bool source = grid->isSource && sourcePlate;
         const bool finish = !source && grid->isFinish && finishPlate;
-        plate->SetActive(!source && !finish);
-        if (sourcePlate)
-            sourcePlate->SetActive(source);
-        if (finishPlate)
-            finishPlate->SetActive(finish);
+        const bool safe = Accessibility::colorBlindPalette;
+        Show(plate, safePlate, !source && !finish, safe);
+        Show(sourcePlate, safeSourcePlate, source, safe);
+        Show(finishPlate, safeFinishPlate, finish, safe);
+    }
+
+private:
+    static void Show(const Ref<GameObject>& normal, const Ref<GameObject>& safeLook, bool shown, bool safe) {
+        const bool useSafe = safe && safeLook;
+        if (normal)
+            normal->SetActive(shown && !useSafe);
+        if (safeLook)
+            safeLook->SetActive(shown && useSafe);
     }
 };
 
@@ -235,32 +250,48 @@ constexpr int kOrderLock = 6;
 constexpr float kDeviceHeight = 0.2f;
 constexpr float kLockHeight = 0.3f;
 
-// The plates of a tile: plain (or fixed), and the source and finish variants, shown by TileLook.
+// The plates of a tile: plain (or fixed), and the source and finish variants, shown by TileLook;
+// each coloured one also in the colour-blind-safe set.
 void AddPlates(GameObject* root, Transform* container, ShapeTypeEnum shape, Body body,
                const Art::Sides& open) {
     auto* look = root->AddComponent<TileLook>();
-    Art::MeshBuilder plain =
-        PlateWithShadow(IsFixedShape(shape) ? Art::FixedPlate() : Art::RegularPlate(), body, open);
-    if (IsFixedShape(shape))
-        Art::Rivets(plain);
-    look->plate = AddArt("Plate", container, plain, kOrderPlate)->gameObject();
+    const auto plainPlate = [&](const Art::PlateLook& colours, const char* name) {
+        Art::MeshBuilder plain = PlateWithShadow(colours, body, open);
+        if (IsFixedShape(shape))
+            Art::Rivets(plain);
+        return AddArt(name, container, plain, kOrderPlate)->gameObject();
+    };
+    look->plate = plainPlate(IsFixedShape(shape) ? Art::FixedPlate() : Art::RegularPlate(), "Plate");
+    if (IsFixedShape(shape)) {
+        look->safePlate = plainPlate(Art::SafeFixedPlate(), "SafePlate");
+        look->safePlate->SetActive(false);
+    }
 
-    Art::MeshBuilder source = PlateWithShadow(Art::SourcePlate(), body, open);
-    GameObject* sourcePlate = AddArt("SourcePlate", container, source, kOrderPlate)->gameObject();
-    Art::MeshBuilder valve;
-    Art::ValveWheel(valve, kDeviceHeight + 0.04f);
-    // On the pipe: the corner's arc passes beside the cell's middle.
-    MeshRenderer* wheel = AddArt("Valve", sourcePlate->transform(), valve, kOrderDevice);
-    if (body == Body::Corner)
-        wheel->transform()->SetLocalPosition(Vector3(0.5f - 0.5f * 0.7071f, 0.0f, -0.5f + 0.5f * 0.7071f));
-    sourcePlate->SetActive(false);
-    look->sourcePlate = sourcePlate;
+    const auto sourcePlate = [&](const Art::PlateLook& colours, const char* name) {
+        Art::MeshBuilder source = PlateWithShadow(colours, body, open);
+        GameObject* plateGo = AddArt(name, container, source, kOrderPlate)->gameObject();
+        Art::MeshBuilder valve;
+        Art::ValveWheel(valve, kDeviceHeight + 0.04f);
+        // On the pipe: the corner's arc passes beside the cell's middle.
+        MeshRenderer* wheel = AddArt("Valve", plateGo->transform(), valve, kOrderDevice);
+        if (body == Body::Corner)
+            wheel->transform()->SetLocalPosition(
+                Vector3(0.5f - 0.5f * 0.7071f, 0.0f, -0.5f + 0.5f * 0.7071f));
+        plateGo->SetActive(false);
+        return plateGo;
+    };
+    look->sourcePlate = sourcePlate(Art::SourcePlate(), "SourcePlate");
+    look->safeSourcePlate = sourcePlate(Art::SafeSourcePlate(), "SafeSourcePlate");
 
-    Art::MeshBuilder finish = PlateWithShadow(Art::FinishPlate(), body, open);
-    Art::CheckerBorder(finish);
-    GameObject* finishPlate = AddArt("FinishPlate", container, finish, kOrderPlate)->gameObject();
-    finishPlate->SetActive(false);
-    look->finishPlate = finishPlate;
+    const auto finishPlate = [&](const Art::PlateLook& colours, const char* name) {
+        Art::MeshBuilder finish = PlateWithShadow(colours, body, open);
+        Art::CheckerBorder(finish);
+        GameObject* plateGo = AddArt(name, container, finish, kOrderPlate)->gameObject();
+        plateGo->SetActive(false);
+        return plateGo;
+    };
+    look->finishPlate = finishPlate(Art::FinishPlate(), "FinishPlate");
+    look->safeFinishPlate = finishPlate(Art::SafeFinishPlate(), "SafeFinishPlate");
 }
 
 // ---- object building -------------------------------------------------------------------------
@@ -351,6 +382,19 @@ template <class Grid, class Surface> GameObject* BuildTile(const TileRecipe& til
     ivy->gameObject()->AddComponent<Upright>();
     ivy->SetEnabled(false);
     grid->ivyMesh = ivy;
+
+    // The player's own lock: a pin in the top-right corner, upright like the padlock.
+    Art::MeshBuilder pin;
+    Art::Disc(pin, Vector3(0.3f, kLockHeight + 0.02f, 0.3f), 0.15f, 20, Art::Palette::kPipeOutline,
+              Art::Palette::kPipeOutline);
+    Art::Disc(pin, Vector3(0.3f, kLockHeight + 0.03f, 0.3f), 0.115f, 20, Color{1.0f, 1.0f, 1.0f, 1.0f},
+              Color{0.85f, 0.9f, 1.0f, 1.0f});
+    Art::Disc(pin, Vector3(0.3f, kLockHeight + 0.04f, 0.3f), 0.06f, 16, Art::Palette::kSafeWater,
+              Art::Palette::kSafeWater);
+    MeshRenderer* handLock = AddArt("HandLock", root->transform(), pin, kOrderLock + 1);
+    handLock->gameObject()->AddComponent<Upright>();
+    handLock->gameObject()->SetActive(false); // costs nothing until the player marks the tile
+    grid->handLockMesh = handLock;
     grid->water = AddWater<Surface>(container->transform(), tile.waterMesh(), tile.ends);
     return root;
 }
@@ -598,6 +642,13 @@ std::shared_ptr<Mesh> LongStraightWaterMesh() {
 
 // ---- registry --------------------------------------------------------------------------------
 
+const std::shared_ptr<Material>& SharedPipeMaterial() {
+    return PipeMaterial();
+}
+const std::shared_ptr<Material>& SharedPlateMaterial() {
+    return DecorMaterial();
+}
+
 std::string PathFor(ShapeTypeEnum shape) {
     switch (shape) {
     case ShapeTypeEnum::Empty:
@@ -672,6 +723,13 @@ void RegisterAll() {
     Resources::RegisterTemplate(kCross, &BuildCrossPipe);
     Resources::RegisterTemplate(kDust, &BuildDust);
     Resources::RegisterTemplate(kWaterfall, &BuildWaterfall);
+}
+
+void ApplyPalette(GameObject* root) {
+    if (!root)
+        return;
+    for (TileLook* look : root->GetComponentsInChildren<TileLook>(true))
+        look->Apply();
 }
 
 } // namespace Kelvo::TileTemplates

@@ -16,8 +16,10 @@
 #include <string>
 
 namespace Kelvo::Platform {
+class GameObject;
+class Material;
 class Mesh;
-}
+} // namespace Kelvo::Platform
 
 namespace Kelvo::TileTemplates {
 
@@ -44,8 +46,14 @@ inline constexpr float kLongPipeHalfLength = 6.0f;
 
 // Template path of a shape's tile; empty for Empty.
 std::string PathFor(ShapeTypeEnum shape);
+// The materials every tile's pipe body and plates (with their decorations) share.
+const std::shared_ptr<Platform::Material>& SharedPipeMaterial();
+const std::shared_ptr<Platform::Material>& SharedPlateMaterial();
+
 // Registers every template above with the resource loader (built on first use).
 void RegisterAll();
+// Shows every tile under root in the current palette (Accessibility::colorBlindPalette).
+void ApplyPalette(Platform::GameObject* root);
 
 // The water meshes of the five surface kinds, empty (every height 0), in the surface's own frame.
 std::shared_ptr<Platform::Mesh> StraightWaterMesh();

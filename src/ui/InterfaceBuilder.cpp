@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "services/consent/ConsentController.h"
 #include "ui/EffectUI.h"
+#include "ui/PauseMenu.h"
 #include "ui/Popups.h"
 #include "ui/RewardButtons.h"
 #include "ui/ScreenUI.h"
@@ -152,9 +153,9 @@ ScreenInGame* BuildInGame(GameObject* root) {
     screen->btnHint = hint;
     hintGo->SetActive(false);
 
-    // Testers' shortcuts, only in development runs.
-    auto* win = IconButton("BtnLevelWin", go, {1.0f, 1.0f}, {-90.0f, -90.0f}, "check");
-    auto* lose = IconButton("BtnLevelLose", go, {1.0f, 1.0f}, {-90.0f, -230.0f}, "close");
+    // Testers' shortcuts, only in development runs, under the menu button.
+    auto* win = IconButton("BtnLevelWin", go, {1.0f, 1.0f}, {-90.0f, -230.0f}, "check");
+    auto* lose = IconButton("BtnLevelLose", go, {1.0f, 1.0f}, {-90.0f, -370.0f}, "close");
     screen->btnLevelWin = win->GetComponent<Button>();
     screen->btnLevelLose = lose->GetComponent<Button>();
     win->SetActive(Application::isEditor());
@@ -231,6 +232,27 @@ PopupRating* BuildRatingPopup(GameObject* canvas) {
     return popup;
 }
 
+// A labelled button of the menus.
+GameObject* MenuButton(const char* name, GameObject* parent, Vector2 pos, const std::string& label,
+                       Color face, Text** text = nullptr) {
+    auto* go = Node(name, parent, {0.5f, 0.5f}, pos, {520.0f, 100.0f});
+    AddImage(go, face, ImageShape::RoundedRect, 36.0f);
+    go->AddComponent<Button>();
+    auto* t = AddText(Stretched("Label", go), label, 42.0f, kWhite);
+    t->raycastTarget = false;
+    if (text)
+        *text = t;
+    return go;
+}
+
+GameObject* MenuBox(const char* name, GameObject* parent, Vector2 size, const char* title) {
+    auto* box = Node(name, parent, {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    AddImage(box, kButtonFace, ImageShape::RoundedRect, 48.0f);
+    auto* heading = Node("Title", box, {0.5f, 1.0f}, {0.0f, -80.0f}, {size.x - 40.0f, 90.0f});
+    AddText(heading, title, 56.0f, kInk);
+    return box;
+}
+
 // A paragraph of the consent panel's explanation, wrapped inside its box.
 void PanelText(GameObject* box, float y, float height, const char* text) {
     AddText(Node("Text", box, {0.5f, 1.0f}, {0.0f, y}, {560.0f, height}), text, 32.0f, kInk, false)
@@ -238,6 +260,48 @@ void PanelText(GameObject* box, float y, float height, const char* text) {
 }
 
 } // namespace
+
+PauseMenu* BuildPauseMenu(UIGroup& group) {
+    GameObject* parent = group.popups ? group.popups->gameObject() : group.canvas->gameObject();
+    auto* go = Stretched("PauseMenu", parent);
+    auto* menu = go->AddComponent<PauseMenu>();
+    auto* dim = Stretched("BlackPanel", go);
+    AddImage(dim, {0.0f, 0.0f, 0.0f, 0.6f}, ImageShape::Rect); // takes presses: the board waits
+
+    constexpr Color kRow{0.2f, 0.33f, 0.44f, 1.0f};
+    auto* box = MenuBox("MenuPanel", go, {600.0f, 640.0f}, "PAUSED");
+    menu->menuPanel = box;
+    const char* items[] = {"RESUME", "SETTINGS", "QUIT"};
+    const Color faces[] = {kGreen, kRow, kBadge};
+    for (int i = 0; i < 3; ++i)
+        menu->menuButtons.emplace_back(
+            MenuButton(items[i], box, {0.0f, 120.0f - 150.0f * static_cast<float>(i)}, items[i], faces[i])
+                ->GetComponent<Button>());
+
+    auto* settings = MenuBox("SettingsPanel", go, {620.0f, 1000.0f}, "SETTINGS");
+    menu->settingsPanel = settings;
+    for (int s = 0; s <= static_cast<int>(PauseMenu::Setting::Back); ++s) {
+        const auto setting = static_cast<PauseMenu::Setting>(s);
+        const bool back = setting == PauseMenu::Setting::Back;
+        Text* label = nullptr;
+        auto* row = MenuButton(back ? "BtnBack" : "Setting", settings,
+                               {0.0f, 290.0f - 125.0f * static_cast<float>(s) - (back ? 40.0f : 0.0f)},
+                               PauseMenu::Label(setting), back ? kGreen : kRow, &label);
+        menu->settingButtons.emplace_back(row->GetComponent<Button>());
+        if (!back)
+            menu->settingLabels.emplace_back(label);
+    }
+    settings->SetActive(false);
+
+    // The menu button, top right of the in-game screen.
+    if (group.screenInGame)
+        menu->btnOpen =
+            IconButton("BtnMenu", group.screenInGame->gameObject(), {1.0f, 1.0f}, {-90.0f, -90.0f}, "menu")
+                ->GetComponent<Button>();
+    menu->Wire();
+    go->SetActive(false);
+    return menu;
+}
 
 ConsentController* BuildConsentOverlay() {
     auto* holder = GameObject::Create("Consent");

@@ -5,7 +5,8 @@
 # house interstitial closed with its close button and starts level 2, where the undos are used up
 # and a rewarded house ad watched to the end gives 5 back; at the phone size the testers' panel
 # opens with the corner taps and the typed password, its "Set Level" entry starts level 4 and it
-# closes again; after closing the window a new start goes straight to the level without asking for
+# closes again; level 2 is then finished with the keyboard only (cursor moves, turns, an undo,
+# Enter on NEXT); after closing the window a new start goes straight to the level without asking for
 # consent again, and a tester's run continues where the window left.
 # Usage: window_e2e.sh PIPEFLOW [PNG_OUT [WxH [PANEL_PNG_OUT]]]   (run under xvfb-run; PNG_OUT keeps
 # the in-game shot, "" for none; WxH is the window size, 450x800 by default; PANEL_PNG_OUT the open
@@ -130,7 +131,45 @@ sleep 0.3
 click_plan "p['ad']['close']"
 wait_plan "p['ad'] is None and p['undo']['count'] == 5" 30
 
-final_level=2
+
+# The rest of level 2 with keys only, sent through the X server to the focused window.
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+key() { xdotool key "$1"; sleep 0.15; }
+key Right # the first key shows the cursor
+wait_plan "p['cursor'] is not None" 10
+undone=0
+for _ in $(seq 1 80); do
+    [ "$(plan "p['state'] == 'playing' and len(p['taps']) > 0")" = True ] || break
+    # Walk the cursor to the next tile of the plan, one arrow at a time.
+    for _ in $(seq 1 40); do
+        arrow=$(plan "(lambda c, t: '' if c == t else (('Right' if t[0] > c[0] else 'Left') if abs(t[0]-c[0]) >= abs(t[1]-c[1]) else ('Down' if t[1] > c[1] else 'Up')))(p['cursor'], p['taps'][0])")
+        [ -z "$arrow" ] && break
+        before=$(plan "p['cursor']")
+        key "$arrow"
+        wait_plan "p['cursor'] != $before" 5
+    done
+    [ -z "$arrow" ] || fail "the cursor did not reach $(plan "p['taps'][0]")"
+    moves=$(plan "p['moves']")
+    key space
+    wait_plan "p['moves'] == $moves + 1 and p['ready'] or p['state'] != 'playing'" 10
+    if [ $undone = 0 ] && [ "$(plan "p['state']")" = playing ]; then
+        # One undo takes that turn back; the plan then asks for it again.
+        key z
+        wait_plan "p['moves'] == $moves and p['ready']" 10
+        undone=1
+    fi
+done
+[ $undone = 1 ] || fail "no undo was tried with the keyboard"
+wait_plan "p['state'] == 'win' and p['next'] is not None" 60
+key Return
+wait_plan "p['ad'] is not None or (p['ready'] and p['state'] == 'playing' and p['level'] == 3)" 60
+if [ "$(plan "p['ad'] is not None")" = True ]; then
+    wait_plan "p['ad']['close'] is not None" 30
+    click_plan "p['ad']['close']"
+fi
+wait_plan "p['ad'] is None and p['ready'] and p['state'] == 'playing' and p['level'] == 3" 60
+sleep 1
+final_level=3
 # The panel's coordinates below are for the phone size.
 if [ "$size" = 450x800 ]; then
     # The testers' panel. At 450 wide its font is 450 / 27 = 16 pixels and a button 32 high; the list

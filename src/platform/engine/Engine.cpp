@@ -100,6 +100,7 @@ void Engine::ProcessInput() {
     Notifications::Pump();
     m_Input->Poll(Input::s_Touches);
     m_Input->PollKeys(Input::s_Keys);
+    m_Input->PollSecondary(Input::s_Secondary);
     RunHooks(Phase::Input);
     if (!m_InterfaceInput)
         return;

@@ -39,6 +39,11 @@ void NullInputBackend::PollKeys(KeyFrame& keys) {
     m_KeyFrames.pop_front();
 }
 
+void NullInputBackend::PollSecondary(std::vector<Vector2>& presses) {
+    presses = std::move(m_Secondary);
+    m_Secondary.clear();
+}
+
 bool Input::GetKey(KeyCode key) {
     return std::find(s_Keys.held.begin(), s_Keys.held.end(), key) != s_Keys.held.end();
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Input seam: mouse and touch as one touch list, plus the keyboard (keys held, keys pressed this
-// frame, typed text) and the mouse wheel. Back ends fill it once per frame.
+// Input seam: mouse and touch as one touch list, plus the keyboard and gamepad buttons (keys held,
+// keys pressed this frame in order, typed text), the mouse wheel and secondary (right-button)
+// presses. Back ends fill it once per frame; the engine only hands it on, the game decides what a
+// key does.
 #include "platform/engine/Math.h"
 
 #include <deque>
@@ -36,6 +38,25 @@ enum class KeyCode {
     End,
     Space,
     F1,
+    W,
+    A,
+    S,
+    D,
+    Z,
+    H,
+    R,
+    L,
+    F11,
+    // Gamepad buttons (a stick pushed past its threshold counts as the d-pad).
+    JoystickUp,
+    JoystickDown,
+    JoystickLeft,
+    JoystickRight,
+    JoystickA,
+    JoystickB,
+    JoystickX,
+    JoystickY,
+    JoystickStart,
     Count
 };
 
@@ -56,6 +77,8 @@ public:
     virtual void Poll(std::vector<Touch>& touches) = 0;
     // Replaces keys with this frame's keyboard; a back end without a keyboard leaves it empty.
     virtual void PollKeys(KeyFrame& keys) { keys = {}; }
+    // Replaces the secondary presses (screen pixels, y up) with this frame's ones.
+    virtual void PollSecondary(std::vector<Vector2>& presses) { presses.clear(); }
 };
 
 // Replays injected touches: a tap is one frame Began, the next frame Ended.
@@ -64,17 +87,21 @@ public:
     void InjectTap(Vector2 screenPoint);
     void InjectTouches(std::vector<Touch> frame) { m_Frames.push_back(std::move(frame)); }
     void Poll(std::vector<Touch>& touches) override;
-    bool idle() const { return m_Frames.empty() && m_KeyFrames.empty(); }
+    bool idle() const { return m_Frames.empty() && m_KeyFrames.empty() && m_Secondary.empty(); }
 
     // A key pressed in the next frame and released after it.
     void InjectKey(KeyCode key, std::vector<KeyCode> alsoHeld = {});
     // Text typed in the next frame.
     void InjectText(std::string text);
     void PollKeys(KeyFrame& keys) override;
+    // A right-button press delivered with the next poll.
+    void InjectSecondaryPress(Vector2 screenPoint) { m_Secondary.push_back(screenPoint); }
+    void PollSecondary(std::vector<Vector2>& presses) override;
 
 private:
     std::deque<std::vector<Touch>> m_Frames;
     std::deque<KeyFrame> m_KeyFrames;
+    std::vector<Vector2> m_Secondary;
 };
 
 class Input {
@@ -90,11 +117,16 @@ public:
     static bool GetKeyDown(KeyCode key);
     static const std::string& inputString() { return s_Keys.text; }
     static float mouseWheel() { return s_Keys.wheel; }
+    // The keys that went down this frame, in order (auto-repeat of held keys included).
+    static const std::vector<KeyCode>& keysDown() { return s_Keys.pressed; }
+    // Right-button presses since the last frame.
+    static const std::vector<Vector2>& secondaryPresses() { return s_Secondary; }
 
 private:
     friend class Engine;
     static inline std::vector<Touch> s_Touches;
     static inline KeyFrame s_Keys;
+    static inline std::vector<Vector2> s_Secondary;
     static inline bool s_MultiTouch = false;
 };
 

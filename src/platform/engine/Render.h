@@ -145,8 +145,12 @@ public:
         s_Height = h;
     }
     static void SetDpi(float dpi) { s_Dpi = dpi; }
+    // Full screen as the game asks for it; a window back end follows it between frames.
+    static bool fullScreen() { return s_FullScreen; }
+    static void SetFullScreen(bool on) { s_FullScreen = on; }
 
 private:
+    static inline bool s_FullScreen = false;
     static inline int s_Width = 720;
     static inline int s_Height = 1280;
     static inline float s_Dpi = 160.0f;

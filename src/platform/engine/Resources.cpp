@@ -26,11 +26,26 @@ struct ResourceState {
     // Decoded pictures by full path; a failed decode is remembered as null.
     std::unordered_map<std::string, std::shared_ptr<Texture2D>> decoded;
 };
+// An installed program finds its assets beside itself (bin/../share/pipeflow/assets), so the tree
+// runs from any prefix; a build tree falls back to the sources' assets.
+std::string DefaultRoot() {
+#ifdef PIPEFLOW_INSTALLED_ASSETS
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path installed = exe.parent_path() / PIPEFLOW_INSTALLED_ASSETS;
+        if (std::filesystem::is_directory(installed / "config", ec))
+            return installed.lexically_normal().string();
+    }
+#endif
+    return PIPEFLOW_ASSETS_DIR;
+}
+
 ResourceState& State() {
     static ResourceState s = [] {
         ResourceState st;
         const char* env = std::getenv("PIPEFLOW_ASSETS");
-        st.root = env && *env ? env : PIPEFLOW_ASSETS_DIR;
+        st.root = env && *env ? env : DefaultRoot();
         return st;
     }();
     return s;

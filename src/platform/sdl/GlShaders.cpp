@@ -336,6 +336,10 @@ float icon(vec2 p, float id) {
     } else if (id < 10.5) { // close
         return min(sdSegment(p, vec2(-0.5, -0.5), vec2(0.5, 0.5)),
                    sdSegment(p, vec2(-0.5, 0.5), vec2(0.5, -0.5))) - 0.12;
+    } else if (id < 11.5) { // menu: three bars
+        float d = sdBox(p - vec2(0.0, 0.42), vec2(0.6, 0.07), 0.06);
+        d = min(d, sdBox(p, vec2(0.6, 0.07), 0.06));
+        return min(d, sdBox(p + vec2(0.0, 0.42), vec2(0.6, 0.07), 0.06));
     }
     return sdBox(p, vec2(0.6), 0.15); // unknown name: a plain rounded square
 }
@@ -378,11 +382,11 @@ void main() {
 
 int IconId(const std::string& name) {
     static const char* const names[] = {"restart", "undo", "hint", "next",  "retry", "plus",
-                                        "ad",      "lock", "star", "check", "close"};
+                                        "ad",      "lock", "star", "check", "close", "menu"};
     for (int i = 0; i < static_cast<int>(std::size(names)); ++i)
         if (name == names[i])
             return i;
-    return 11;
+    return 12;
 }
 
 } // namespace Kelvo::Platform::Gl

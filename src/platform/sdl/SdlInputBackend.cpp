@@ -63,6 +63,11 @@ void SdlInputBackend::CancelAll() {
         p.canceled = true;
 }
 
+void SdlInputBackend::PollSecondary(std::vector<Vector2>& presses) {
+    presses = std::move(m_Secondary);
+    m_Secondary.clear();
+}
+
 void SdlInputBackend::Poll(std::vector<Touch>& touches) {
     touches.clear();
     for (Pointer& p : m_Pointers) {

@@ -44,6 +44,8 @@ public:
     // Focus loss: every key is let go.
     void ReleaseKeys();
     void PollKeys(KeyFrame& keys) override;
+    void SecondaryPress(Vector2 screenPoint) { m_Secondary.push_back(screenPoint); }
+    void PollSecondary(std::vector<Vector2>& presses) override;
 
 private:
     struct Pointer {
@@ -68,6 +70,7 @@ private:
     std::deque<KeyEvent> m_Events;
     std::vector<KeyCode> m_Held;
     float m_Wheel = 0.0f;
+    std::vector<Vector2> m_Secondary;
 };
 
 } // namespace Kelvo::Platform

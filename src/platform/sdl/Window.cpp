@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -89,6 +91,67 @@ KeyCode KeyOf(SDL_Keycode sym) {
         return KeyCode::Space;
     case SDLK_F1:
         return KeyCode::F1;
+    case SDLK_w:
+        return KeyCode::W;
+    case SDLK_a:
+        return KeyCode::A;
+    case SDLK_s:
+        return KeyCode::S;
+    case SDLK_d:
+        return KeyCode::D;
+    case SDLK_z:
+        return KeyCode::Z;
+    case SDLK_h:
+        return KeyCode::H;
+    case SDLK_r:
+        return KeyCode::R;
+    case SDLK_l:
+        return KeyCode::L;
+    case SDLK_F11:
+        return KeyCode::F11;
+    default:
+        return KeyCode::None;
+    }
+}
+
+bool Repeats(KeyCode key) {
+    switch (key) {
+    case KeyCode::LeftArrow:
+    case KeyCode::RightArrow:
+    case KeyCode::UpArrow:
+    case KeyCode::DownArrow:
+    case KeyCode::W:
+    case KeyCode::A:
+    case KeyCode::S:
+    case KeyCode::D:
+    case KeyCode::Backspace:
+    case KeyCode::Delete:
+        return true;
+    default:
+        return false;
+    }
+}
+
+KeyCode PadKeyOf(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return KeyCode::JoystickUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return KeyCode::JoystickDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return KeyCode::JoystickLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return KeyCode::JoystickRight;
+    case SDL_CONTROLLER_BUTTON_A:
+        return KeyCode::JoystickA;
+    case SDL_CONTROLLER_BUTTON_B:
+        return KeyCode::JoystickB;
+    case SDL_CONTROLLER_BUTTON_X:
+        return KeyCode::JoystickX;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return KeyCode::JoystickY;
+    case SDL_CONTROLLER_BUTTON_START:
+        return KeyCode::JoystickStart;
     default:
         return KeyCode::None;
     }
@@ -117,6 +180,9 @@ std::shared_ptr<Window> Window::Create(const WindowOptions& options, std::string
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
+    // Gamepads are a bonus: without the subsystem the game plays on with keys and pointer.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Debug::LogWarning(std::string("no gamepad support: ") + SDL_GetError());
     // Without a display SDL falls back to drawing off screen: refuse that unless it was asked for
     // (SDL_VIDEODRIVER=offscreen makes screenshots without an X server).
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -178,6 +244,8 @@ Window::~Window() {
         SDL_GL_DeleteContext(m_Context);
     if (m_Window)
         SDL_DestroyWindow(m_Window);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -273,6 +341,49 @@ struct Loop {
     bool running = true;
     bool minimized = false;
     bool screenshotRequested = false;
+    bool fullScreen = false;
+    // Open gamepads by joystick instance id; a stick pushed past the threshold counts as one press
+    // per push, like a d-pad button.
+    std::map<SDL_JoystickID, SDL_GameController*> pads;
+    std::map<std::pair<SDL_JoystickID, int>, int> stickSide;
+    static constexpr Sint16 kStickPress = 20000;
+    static constexpr Sint16 kStickRelease = 12000;
+
+    ~Loop() {
+        for (auto& [id, pad] : pads)
+            SDL_GameControllerClose(pad);
+    }
+
+    // A stick push: down and up at once, one frame held.
+    void Tap(KeyCode key) {
+        if (auto* in = input()) {
+            in->KeyDown(key);
+            in->KeyUp(key);
+        }
+    }
+
+    void Stick(SDL_JoystickID id, int axis, Sint16 value) {
+        int& side = stickSide[{id, axis}];
+        const int now = value > kStickPress    ? 1
+                        : value < -kStickPress ? -1
+                                               : (std::abs(value) < kStickRelease ? 0 : side);
+        if (now != 0 && now != side) {
+            if (axis == SDL_CONTROLLER_AXIS_LEFTX)
+                Tap(now > 0 ? KeyCode::JoystickRight : KeyCode::JoystickLeft);
+            else
+                Tap(now > 0 ? KeyCode::JoystickDown : KeyCode::JoystickUp); // SDL's y axis points down
+        }
+        side = now;
+    }
+
+    // Follows the game's full-screen wish (the desktop's size, no mode change).
+    void ApplyFullScreen() {
+        if (Screen::fullScreen() == fullScreen)
+            return;
+        fullScreen = Screen::fullScreen();
+        if (SDL_SetWindowFullscreen(window.handle(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            Debug::LogWarning(std::string("full screen: ") + SDL_GetError());
+    }
 
     SdlInputBackend* input() { return dynamic_cast<SdlInputBackend*>(&engine.input()); }
 
@@ -321,14 +432,15 @@ struct Loop {
             }
             break;
         case SDL_KEYDOWN:
-            // While a tool over the game (the testers' panel) takes the input, Escape is its key.
-            if (e.key.keysym.sym == SDLK_ESCAPE && engine.interfaceInputEnabled())
-                running = false;
-            else if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat)
-                screenshotRequested = true;
-            else if (const KeyCode key = KeyOf(e.key.keysym.sym); key != KeyCode::None && !e.key.repeat)
-                if (auto* in = input()) // a held key stays held; its repeats are not new presses
-                    in->KeyDown(key);
+            if (e.key.keysym.sym == SDLK_F12) {
+                if (!e.key.repeat)
+                    screenshotRequested = true;
+            } else if (const KeyCode key = KeyOf(e.key.keysym.sym); key != KeyCode::None) {
+                // Held arrows (and WASD, Backspace) repeat; a held turn or menu key does not.
+                if (!e.key.repeat || Repeats(key))
+                    if (auto* in = input())
+                        in->KeyDown(key);
+            }
             break;
         case SDL_KEYUP:
             if (const KeyCode key = KeyOf(e.key.keysym.sym); key != KeyCode::None)
@@ -344,7 +456,42 @@ struct Loop {
                 if (auto* in = input())
                     in->Wheel(static_cast<float>(e.wheel.y));
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                if (pads.contains(id))
+                    SDL_GameControllerClose(pad); // already open (SDL reports pads present at start)
+                else
+                    pads[id] = pad;
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads.find(e.cdevice.which); it != pads.end()) {
+                SDL_GameControllerClose(it->second);
+                pads.erase(it);
+                std::erase_if(stickSide,
+                              [id = e.cdevice.which](const auto& s) { return s.first.first == id; });
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (const KeyCode key = PadKeyOf(e.cbutton.button); key != KeyCode::None)
+                if (auto* in = input())
+                    in->KeyDown(key);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (const KeyCode key = PadKeyOf(e.cbutton.button); key != KeyCode::None)
+                if (auto* in = input())
+                    in->KeyUp(key);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                Stick(e.caxis.which, e.caxis.axis, e.caxis.value);
+            break;
         case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT)
+                if (auto* in = input())
+                    in->SecondaryPress(MousePoint(e.button.x, e.button.y));
+            [[fallthrough]];
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 if (auto* in = input()) {
@@ -439,7 +586,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         frameStats.Begin(0.0);
     }
 
-    Loop loop{engine, *window};
+    Loop loop{engine, *window, true, false, false, false, {}, {}};
     int status = 0;
     int frames = 0;
     auto last = Clock::now();
@@ -466,6 +613,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         if (!loop.running || engine.quitRequested())
             break;
 
+        loop.ApplyFullScreen();
         window->UpdateScreen();
         const auto frameStart = Clock::now();
         const float dt = screenshotRun ? 1.0f / 60.0f

@@ -58,8 +58,10 @@ private:
 // Opens the window and gives the engine its SDL renderer and input (not audio). False with a
 // reason when no window can be opened (no display, no OpenGL 3.3).
 bool SetUpWindow(Engine& engine, const WindowOptions& options, std::string& error);
-// Runs the frame loop in the window opened by SetUpWindow until the player closes it, Escape,
-// SIGINT/SIGTERM or Application::Quit; the engine has been told to quit when it returns.
+// Runs the frame loop in the window opened by SetUpWindow until the player closes it, SIGINT/SIGTERM
+// or Application::Quit; the engine has been told to quit when it returns. Keys (all but F12, the
+// screenshot), gamepad buttons and right clicks go to the game through the input seam; the window
+// follows Screen::fullScreen.
 // Returns 0, or 1 when a requested screenshot could not be saved.
 int RunWindowed(Engine& engine, const WindowOptions& options);
 
