@@ -86,6 +86,8 @@ private:
 
 namespace detail {
 template <WaitKind K> struct TimedWait {
+    // Spelled out so WaitForSeconds(x) also builds on compilers without parenthesised aggregate init.
+    constexpr TimedWait(float s) noexcept : seconds(s) {} // NOLINT(google-explicit-constructor)
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<RoutinePromise> h) const { BeginWait(h.promise(), K, seconds); }

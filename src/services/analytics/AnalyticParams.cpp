@@ -22,7 +22,7 @@ const AnalyticValue* AnalyticParams::Find(std::string_view key) const {
 JsonTree AnalyticParams::ToTree() const {
     JsonTree tree = JsonTree::object();
     for (const auto& [key, value] : m_Entries)
-        std::visit([&](const auto& v) { tree[key] = JsonFields::ToTree(v); }, value);
+        std::visit([&, &name = key](const auto& v) { tree[name] = JsonFields::ToTree(v); }, value);
     return tree;
 }
 

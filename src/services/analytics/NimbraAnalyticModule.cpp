@@ -35,14 +35,14 @@ std::optional<std::vector<SdkParameter>> NimbraAnalyticModule::SdkParameters(flo
     for (const auto& [key, entry] : param) {
         Debug::Log(AnalyticParams::TypeName(entry));
         std::visit(
-            [&](const auto& v) {
+            [&, &name = key](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<V, int> || std::is_same_v<V, long long>)
-                    list.push_back({key, static_cast<long long>(v)});
+                    list.push_back({name, static_cast<long long>(v)});
                 else if constexpr (std::is_same_v<V, float> || std::is_same_v<V, double>)
-                    list.push_back({key, static_cast<double>(v)});
+                    list.push_back({name, static_cast<double>(v)});
                 else if constexpr (std::is_same_v<V, std::string>)
-                    list.push_back({key, v});
+                    list.push_back({name, v});
                 // Other kinds have no SDK form and are dropped.
             },
             entry);
