@@ -44,12 +44,15 @@ TEST_F(PauseMenuTest, EscOpensTheMenuOverTheBoardAndQuitWritesTheRecord) {
     Key(KeyCode::Escape);
 
     Player().isVibrateOn = true; // changed in memory only
-    ASSERT_FALSE(Stored()->isVibrateOn);
+    const auto before = Stored(); // none yet on a new store
+    ASSERT_FALSE(before && before->isVibrateOn);
     Key(KeyCode::W); // from Resume round to Quit
     EXPECT_EQ(Menu().selected(), static_cast<int>(PauseMenu::Item::Quit));
     Key(KeyCode::Return);
     EXPECT_TRUE(engine.quitRequested());
-    EXPECT_TRUE(Stored()->isVibrateOn);
+    const auto after = Stored();
+    ASSERT_TRUE(after.has_value()) << "Quit writes the record";
+    EXPECT_TRUE(after->isVibrateOn);
 }
 
 TEST_F(PauseMenuTest, EverySettingIsStoredWhenItChanges) {
