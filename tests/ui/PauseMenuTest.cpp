@@ -43,7 +43,7 @@ TEST_F(PauseMenuTest, EscOpensTheMenuOverTheBoardAndQuitWritesTheRecord) {
     EXPECT_FALSE(Menu().isOpen()) << "Esc again resumes";
     Key(KeyCode::Escape);
 
-    Player().isVibrateOn = true; // changed in memory only
+    Player().isVibrateOn = true;  // changed in memory only
     const auto before = Stored(); // none yet on a new store
     ASSERT_FALSE(before && before->isVibrateOn);
     Key(KeyCode::W); // from Resume round to Quit
