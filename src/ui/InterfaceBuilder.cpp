@@ -1,6 +1,7 @@
 #include "ui/InterfaceBuilder.h"
 
 #include "platform/Platform.h"
+#include "platform/engine/UiBuild.h"
 #include "services/consent/ConsentController.h"
 #include "ui/EffectUI.h"
 #include "ui/PauseMenu.h"
@@ -21,36 +22,6 @@ constexpr Color kButtonFace{0.98f, 0.96f, 0.9f, 1.0f};
 constexpr Color kGreen{0.3f, 0.75f, 0.35f, 1.0f};
 constexpr Color kOrange{0.96f, 0.55f, 0.2f, 1.0f};
 constexpr Color kBadge{0.9f, 0.25f, 0.25f, 1.0f};
-
-GameObject* Node(const char* name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    auto* go = GameObject::Create(name, parent ? parent->transform() : nullptr);
-    go->AddComponent<RectTransform>()->Place(anchor, pos, size);
-    return go;
-}
-
-GameObject* Stretched(const char* name, GameObject* parent) {
-    auto* go = GameObject::Create(name, parent->transform());
-    go->AddComponent<RectTransform>()->Stretch();
-    return go;
-}
-
-Image* AddImage(GameObject* go, Color color, ImageShape shape, float radius = 16.0f, const char* icon = "") {
-    auto* image = go->AddComponent<Image>();
-    image->color = color;
-    image->shape = shape;
-    image->cornerRadius = radius;
-    image->icon = icon;
-    return image;
-}
-
-Text* AddText(GameObject* go, const std::string& text, float size, Color color, bool bold = true) {
-    auto* t = go->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->bold = bold;
-    return t;
-}
 
 // An icon drawn without taking presses, so the press lands on the button behind it.
 Image* AddIcon(GameObject* parent, const char* icon, Vector2 size, Color color) {

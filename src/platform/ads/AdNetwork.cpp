@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Render.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/UiBuild.h"
 
 #include <algorithm>
 #include <charconv>
@@ -162,36 +163,12 @@ std::optional<double> ParseNumber(const std::string& name, double fallback) {
 
 // ---- drawing ---------------------------------------------------------------------------------
 
-GameObject* Node(const char* name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
-    auto* go = GameObject::Create(name, parent->transform());
-    go->AddComponent<RectTransform>()->Place(anchor, pos, size);
-    return go;
-}
-
-GameObject* Stretched(const char* name, GameObject* parent) {
-    auto* go = GameObject::Create(name, parent->transform());
-    go->AddComponent<RectTransform>()->Stretch();
-    return go;
-}
-
+// Overlay images take no presses unless asked: only their buttons do.
 Image* Fill(GameObject* go, Color color, ImageShape shape = ImageShape::Rect, float radius = 16.0f,
             const char* icon = "", bool takesPresses = false) {
-    auto* image = go->AddComponent<Image>();
-    image->color = color;
-    image->shape = shape;
-    image->cornerRadius = radius;
-    image->icon = icon;
+    Image* image = AddImage(go, color, shape, radius, icon);
     image->raycastTarget = takesPresses;
     return image;
-}
-
-Text* Label(GameObject* go, const std::string& text, float size, Color color, bool bold = true) {
-    auto* t = go->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->bold = bold;
-    return t;
 }
 
 GameObject* MakeCanvas(const char* name, int order, bool scaled) {
@@ -231,15 +208,15 @@ void DrawCard(Card& card, const HouseAd& ad) {
     Fill(Node("Pipe", picture, {0.5f, 0.0f}, {0.0f, 70.0f}, {400.0f, 44.0f}), kWhite, ImageShape::RoundedRect,
          22.0f);
 
-    Label(Node("Title", panel, {0.5f, 0.5f}, {0.0f, -40.0f}, {560.0f, 80.0f}), ad.title, 56.0f, kWhite);
-    Label(Node("Line", panel, {0.5f, 0.5f}, {0.0f, -110.0f}, {560.0f, 56.0f}), ad.line, 34.0f,
-          {0.8f, 0.9f, 1.0f, 1.0f}, false);
+    AddText(Node("Title", panel, {0.5f, 0.5f}, {0.0f, -40.0f}, {560.0f, 80.0f}), ad.title, 56.0f, kWhite);
+    AddText(Node("Line", panel, {0.5f, 0.5f}, {0.0f, -110.0f}, {560.0f, 56.0f}), ad.line, 34.0f,
+            {0.8f, 0.9f, 1.0f, 1.0f}, false);
     auto* action = Node("Action", panel, {0.5f, 0.0f}, {0.0f, 200.0f}, {400.0f, 100.0f});
     Fill(action, kGreen, ImageShape::RoundedRect, 40.0f);
-    Label(Stretched("Label", action), ad.action, 42.0f, kWhite);
+    AddText(Stretched("Label", action), ad.action, 42.0f, kWhite);
 
     auto* counter = Node("Countdown", panel, {0.5f, 0.0f}, {0.0f, 90.0f}, {560.0f, 50.0f});
-    card.countdown = Label(counter, "", 34.0f, {0.85f, 0.9f, 0.95f, 1.0f}, false);
+    card.countdown = AddText(counter, "", 34.0f, {0.85f, 0.9f, 0.95f, 1.0f}, false);
     if (rewarded) {
         auto* track = Node("Track", panel, {0.5f, 0.0f}, {0.0f, 50.0f}, {480.0f, 16.0f});
         Fill(track, {1.0f, 1.0f, 1.0f, 0.25f}, ImageShape::RoundedRect, 8.0f);
@@ -357,8 +334,8 @@ void DrawBanner(const std::string& unit, Banner& banner) {
     Fill(badge, kOrange, ImageShape::RoundedRect, 5.0f * k);
     Fill(Node("Ad", badge, {0.5f, 0.5f}, {0.0f, 0.0f}, {32.0f * k, 20.0f * k}), kWhite, ImageShape::Icon,
          0.0f, "ad");
-    Label(Node("Text", ad, {0.5f, 0.5f}, {20.0f * k, 0.0f}, {260.0f * k, 44.0f * k}),
-          "DAILY PUZZLE - play today's board", 14.0f * k, kWhite);
+    AddText(Node("Text", ad, {0.5f, 0.5f}, {20.0f * k, 0.0f}, {260.0f * k, 44.0f * k}),
+            "DAILY PUZZLE - play today's board", 14.0f * k, kWhite);
     const std::string u = unit;
     Notify(0.0, [u](const AdNetworkListener& l) {
         if (l.onRevenuePaid)
