@@ -20,15 +20,10 @@ public:
     // nullopt for empty text, the text "null", malformed text and text of the wrong shape (the last two
     // logged as warnings).
     template <class T> std::optional<T> FromJson(std::string_view json) {
-        if (json.empty())
-            return std::nullopt;
         std::string error;
-        const auto tree = Parse(json, error);
-        if (!tree || tree->is_null()) {
-            if (!tree)
-                Platform::Debug::LogWarning("Unreadable JSON: " + error);
+        const auto tree = RecordTree(json, error);
+        if (!tree)
             return std::nullopt;
-        }
         T out{};
         if (!JsonFields::FromTree(*tree, out, error)) {
             Platform::Debug::LogWarning("JSON does not fit the record: " + error);
@@ -41,15 +36,10 @@ public:
     // record; each such field is logged as a warning naming `what` and the field. Text that is not JSON,
     // or not an object, still reads as nullopt.
     template <class T> std::optional<T> FromJsonPerField(std::string_view json, std::string_view what) {
-        if (json.empty())
-            return std::nullopt;
         std::string error;
-        const auto tree = Parse(json, error);
-        if (!tree || tree->is_null()) {
-            if (!tree)
-                Platform::Debug::LogWarning("Unreadable JSON: " + error);
+        const auto tree = RecordTree(json, error);
+        if (!tree)
             return std::nullopt;
-        }
         T out{};
         std::vector<JsonFields::FieldProblem> problems;
         if (!JsonFields::FromTreePerField(*tree, out, problems, error)) {
@@ -65,6 +55,21 @@ public:
     virtual std::string Write(const JsonTree& tree) = 0;
     // nullopt with `error` set when the text is not JSON.
     virtual std::optional<JsonTree> Parse(std::string_view json, std::string& error) = 0;
+
+private:
+    // The tree of a stored record; none for empty text, "null" and malformed text (logged).
+    std::optional<JsonTree> RecordTree(std::string_view json, std::string& error) {
+        if (json.empty())
+            return std::nullopt;
+        auto tree = Parse(json, error);
+        if (!tree) {
+            Platform::Debug::LogWarning("Unreadable JSON: " + error);
+            return std::nullopt;
+        }
+        if (tree->is_null())
+            return std::nullopt;
+        return tree;
+    }
 };
 
 } // namespace Kelvo
