@@ -123,6 +123,9 @@ int Generate(int argc, char** argv) {
     }
     if (!designFile || !level)
         return Fail("needs --design FILE and --level N");
+    if (count - 1 > PlayerSecret::kMaxLevel - *level)
+        return Fail("--level " + std::to_string(*level) + " --count " + std::to_string(count) +
+                    " runs past level " + std::to_string(PlayerSecret::kMaxLevel));
 
     std::ifstream in(*designFile, std::ios::binary);
     if (!in)
