@@ -51,5 +51,8 @@ expect generate_past_max 2 "bad value '2147483647' for --level" -- \
 expect generate_count_past_max 2 "runs past level 1000000" -- \
     "$tool" generate --design "$design" --level 999999 --count 3
 expect generate_last 0 '{"level":1000000,' -- "$tool" generate --design "$design" --level 999999 --count 2
+expect stats_past_max 2 "--levels needs a number from 1 to 1000000" -- "$tool" stats --levels 2147483647
+expect rotation_past_max 2 "at most 1000000, got '2147483647'" -- \
+    "$tool" set-rotation --level 2147483647 --rotation 0,90,0 --out "$work/rotation.json"
 
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
