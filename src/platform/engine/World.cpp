@@ -46,6 +46,7 @@ void World::OnAttached(Component* c) {
     MarkStructureChanged();
     c->m_BehaviourIndex = static_cast<int>(m_Behaviours.size());
     m_Behaviours.push_back(c);
+    m_BehaviourNoHooks.push_back(c->m_NoHooks);
     if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
         c->m_RendererIndex = static_cast<int>(m_MeshRenderers.size());
         m_MeshRenderers.push_back(r);
@@ -285,9 +286,17 @@ void World::FlushDestroyed() {
                 DestroyImmediate(o);
     }
     if (m_BehavioursDirty && m_IterDepth == 0) {
-        std::erase(m_Behaviours, nullptr);
-        for (std::size_t i = 0; i < m_Behaviours.size(); ++i)
-            m_Behaviours[i]->m_BehaviourIndex = static_cast<int>(i);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_Behaviours.size(); ++i) {
+            if (Component* c = m_Behaviours[i]) {
+                c->m_BehaviourIndex = static_cast<int>(kept);
+                m_Behaviours[kept] = c;
+                m_BehaviourNoHooks[kept] = m_BehaviourNoHooks[i];
+                ++kept;
+            }
+        }
+        m_Behaviours.resize(kept);
+        m_BehaviourNoHooks.resize(kept);
         m_BehavioursDirty = false;
     }
 }
@@ -318,10 +327,8 @@ void World::DestroyComponentNow(Component* c) {
     if (Engine* e = Engine::Current())
         e->routines().StopOwner(c->GetInstanceID());
     GameObject* go = c->m_GameObject;
-    if (c->m_BehaviourIndex >= 0) {
-        m_Behaviours[static_cast<std::size_t>(c->m_BehaviourIndex)] = nullptr;
-        m_BehavioursDirty = true;
-    }
+    if (c->m_BehaviourIndex >= 0)
+        DropBehaviour(static_cast<std::size_t>(c->m_BehaviourIndex));
     Unregister(c);
     std::erase(m_PendingWake, c);
     std::erase(m_PendingStart, c);
@@ -405,10 +412,8 @@ void World::Forget(GameObject* g) {
         Component* c = cp.get();
         Unregister(c);
         if (c->m_BehaviourIndex >= 0 && static_cast<std::size_t>(c->m_BehaviourIndex) < m_Behaviours.size() &&
-            m_Behaviours[static_cast<std::size_t>(c->m_BehaviourIndex)] == c) {
-            m_Behaviours[static_cast<std::size_t>(c->m_BehaviourIndex)] = nullptr;
-            m_BehavioursDirty = true;
-        }
+            m_Behaviours[static_cast<std::size_t>(c->m_BehaviourIndex)] == c)
+            DropBehaviour(static_cast<std::size_t>(c->m_BehaviourIndex));
         if (!m_PendingWake.empty())
             std::erase(m_PendingWake, c);
         if (!m_PendingStart.empty())
@@ -423,6 +428,7 @@ void World::DestroyAll() {
     m_TemplateRoot = nullptr;
     m_PendingDestroy.clear();
     m_Behaviours.clear();
+    m_BehaviourNoHooks.clear();
     m_BehavioursDirty = false;
     for (MeshRenderer* r : m_MeshRenderers)
         r->m_RendererIndex = -1;
@@ -460,12 +466,22 @@ void World::RunStarts() {
     }
 }
 
+void World::DropBehaviour(std::size_t index) {
+    m_Behaviours[index] = nullptr;
+    m_BehaviourNoHooks[index] = kAllHooks;
+    m_BehavioursDirty = true;
+}
+
 void World::RunHook(unsigned char hook) {
     ++m_IterDepth;
+    // Most components have none of the hooks: the dense copy of their bits is read instead of
+    // each component, so the walk touches only the ones that run.
     const std::size_t n = m_Behaviours.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (m_BehaviourNoHooks[i] & hook)
+            continue;
         Component* c = m_Behaviours[i];
-        if (!c || (c->m_NoHooks & hook) || !c->m_Started || !c->isActiveAndEnabled())
+        if (!c->m_Started || !c->isActiveAndEnabled())
             continue;
         if (hook == Component::kNoFixedUpdate)
             c->FixedUpdate();
@@ -475,6 +491,9 @@ void World::RunHook(unsigned char hook) {
             c->LateUpdate();
         else
             c->OnGUI();
+        // The base hook marks itself absent; the slot may have been dropped meanwhile.
+        if (m_Behaviours[i] == c)
+            m_BehaviourNoHooks[i] = c->m_NoHooks;
     }
     --m_IterDepth;
 }

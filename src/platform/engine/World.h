@@ -87,13 +87,16 @@ private:
     void Forget(GameObject* go);
     // One of Component's kNo... hooks, to every started, active and enabled component that has it.
     void RunHook(unsigned char hook);
+    void DropBehaviour(std::size_t index);
     void Unregister(Component* c);
 
     std::uint64_t m_StructureVersion = 0;
     std::string m_SceneName;
     std::unordered_map<int, std::unique_ptr<GameObject>> m_Objects;
     std::vector<GameObject*> m_Roots;
-    std::vector<Component*> m_Behaviours; // creation order; null slots are compacted later
+    std::vector<Component*> m_Behaviours;          // creation order; null slots are compacted later
+    std::vector<unsigned char> m_BehaviourNoHooks; // each slot's kNo... bits; all set for a null slot
+    static constexpr unsigned char kAllHooks = 0xFF;
     bool m_BehavioursDirty = false;
     std::vector<MeshRenderer*> m_MeshRenderers;
     std::vector<Component*> m_PendingWake;
