@@ -10,6 +10,7 @@
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/config/Settings.h"
 #include "platform/notify/Notifications.h"
+#include "platform/engine/StartClock.h"
 #include "platform/reflect/FieldText.h"
 #include "platform/sdl/Window.h"
 #include "platform/storage/DataFolderLock.h"
@@ -67,6 +68,7 @@ std::string SwitchesJson() {
 } // namespace
 
 int main(int argc, char** argv) {
+    StartClock::Mark("main");
     std::string error;
     const Options options = ParseOptions(argc, argv, error);
     if (!error.empty()) {
@@ -140,6 +142,7 @@ int main(int argc, char** argv) {
         if (Settings::GetString("notifications.backend", "desktop") == "desktop")
             Notifications::Set(CreateDesktopNotificationBackend({}));
 
+        StartClock::Mark("settings and store open");
         Engine engine;
         WindowOptions window;
         if (windowed) {
@@ -149,6 +152,7 @@ int main(int argc, char** argv) {
             }
             window.screenshotPath = options.screenshot;
             window.screenshotAfterFrames = options.screenshotFrames;
+            window.firstFrameTime = options.firstFrameTime;
             std::string windowError;
             if (!SetUpWindow(engine, window, windowError)) {
                 std::fprintf(stderr,
@@ -158,7 +162,9 @@ int main(int argc, char** argv) {
                 PlayerPrefs::Close();
                 return 1;
             }
+            StartClock::Mark("window open");
             engine.SetAudio(CreateSdlAudioBackend());
+            StartClock::Mark("audio open");
             Application::SetNoticeHandler(
                 [](const std::string& title, const std::string& text) { ShowErrorBox(title, text); });
         }
@@ -169,7 +175,9 @@ int main(int argc, char** argv) {
         auto config = LoadGameConfig(configErrors);
         for (const auto& e : configErrors)
             std::fprintf(stderr, "pipeflow: %s\n", e.c_str());
+        StartClock::Mark("configuration loaded");
         engine.world().LoadScene("Game", [&] { BuildGameScene(options, config, std::move(services)); });
+        StartClock::Mark("scene built");
 
         int status = 0;
         if (options.printSwitches) {

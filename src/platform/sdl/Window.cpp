@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Render.h"
+#include "platform/engine/StartClock.h"
 #include "platform/sdl/GlRenderBackend.h"
 #include "platform/sdl/ImGuiBackend.h"
 #include "platform/sdl/SdlInputBackend.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,19 @@ namespace {
 std::shared_ptr<Window> g_Window;
 constexpr auto kIdleAfter = std::chrono::seconds(4);
 constexpr int kIdleFrameRate = 30;
+// Frames drawn after the last one in which something moved, before the loop rests: what reacts in
+// Update to a tween or routine that ended late in a frame does so in the next one.
+constexpr int kSettleFrames = 2;
+// The length of the first frame after a rest.
+constexpr double kFrameAfterRest = 1.0 / 60.0;
+
+// Whether an event can change what the game shows: a bare pointer moving over the window does not
+// (no hover effects outside the testers' panel, which draws every frame while it shows).
+bool Matters(const SDL_Event& e) {
+    if (e.type == SDL_MOUSEMOTION)
+        return e.motion.which == SDL_TOUCH_MOUSEID || (e.motion.state & SDL_BUTTON_LMASK) != 0;
+    return true;
+}
 
 SDL_Window* OpenWindow(const WindowOptions& o, int width, int height, bool es) {
     SDL_GL_ResetAttributes();
@@ -176,6 +191,7 @@ std::shared_ptr<Window> Window::Create(const WindowOptions& options, std::string
     // Without a Wayland session, probing for one only prints a warning before X is taken anyway.
     if (!std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER") && std::getenv("DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    StartClock::Mark("  (sdl hints)");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
@@ -183,6 +199,7 @@ std::shared_ptr<Window> Window::Create(const WindowOptions& options, std::string
     // Gamepads are a bonus: without the subsystem the game plays on with keys and pointer.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Debug::LogWarning(std::string("no gamepad support: ") + SDL_GetError());
+    StartClock::Mark("  (sdl video+pad init)");
     // Without a display SDL falls back to drawing off screen: refuse that unless it was asked for
     // (SDL_VIDEODRIVER=offscreen makes screenshots without an X server).
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -212,7 +229,9 @@ std::shared_ptr<Window> Window::Create(const WindowOptions& options, std::string
             error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;
         }
+        StartClock::Mark("  (window created)");
         w->m_Context = SDL_GL_CreateContext(w->m_Window);
+        StartClock::Mark("  (context created)");
         if (w->m_Context)
             break;
         error = std::string("cannot create an OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError();
@@ -321,7 +340,9 @@ bool SetUpWindow(Engine& engine, const WindowOptions& options, std::string& erro
     if (!window)
         return false;
     window->UpdateScreen();
+    StartClock::Mark("  (window::create)");
     auto renderer = std::make_unique<GlRenderBackend>(window);
+    StartClock::Mark("  (renderer)");
     if (!renderer->ok()) {
         error = "the OpenGL shaders do not build: " + renderer->error();
         return false;
@@ -329,6 +350,7 @@ bool SetUpWindow(Engine& engine, const WindowOptions& options, std::string& erro
     engine.SetRenderer(std::move(renderer));
     engine.SetInput(std::make_unique<SdlInputBackend>());
     engine.SetGui(std::make_unique<ImGuiGuiBackend>(window));
+    StartClock::Mark("  (imgui)");
     g_Window = std::move(window);
     return true;
 }
@@ -544,7 +566,9 @@ struct FrameStats {
         stepMs = renderMs = 0.0;
         frames = 0;
     }
-    void Add(double now, double step, double render, long meshUploads) {
+    std::string moving;
+    void Add(double now, double step, double render, long meshUploads, std::string movingNow) {
+        moving = std::move(movingNow);
         uploads = meshUploads;
         stepMs += step;
         renderMs += render;
@@ -556,9 +580,10 @@ struct FrameStats {
         std::fprintf(
             stderr,
             "pipeflow frame stats: %.1f fps, step %.2f ms (render %.2f ms) per frame, %.1f mesh uploads "
-            "per frame, CPU %.0f%% of one core\n",
+            "per frame, CPU %.0f%% of one core; moving: %s\n",
             frames / span, stepMs / frames, renderMs / frames,
-            static_cast<double>(uploads - uploadsStart) / frames, 100.0 * cpu / span);
+            static_cast<double>(uploads - uploadsStart) / frames, 100.0 * cpu / span,
+            moving.empty() ? "nothing" : moving.c_str());
         Begin(now);
         uploadsStart = uploads;
     }
@@ -587,8 +612,20 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     }
 
     Loop loop{engine, *window, true, false, false, false, {}, {}};
+    // Other threads wake the loop through an event of its own.
+    static Uint32 wakeEvent = SDL_RegisterEvents(1);
+    Engine::SetWakeHandler([] {
+        if (wakeEvent == static_cast<Uint32>(-1))
+            return;
+        SDL_Event wake{};
+        wake.type = wakeEvent;
+        SDL_PushEvent(&wake);
+    });
+    // A fixed-frame run (screenshots, start-up figures) draws every frame, moving or not.
+    const bool mayRest = !screenshotRun && !options.firstFrameTime;
     int status = 0;
     int frames = 0;
+    int stillFrames = 0; // frames in a row after which nothing moved
     auto last = Clock::now();
     auto deadline = last;
     auto lastActivity = last;
@@ -599,16 +636,46 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
             !screenshotRun && (loop.minimized || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)));
         if (away) {
             // Nothing to show: sleep until something happens.
-            if (SDL_WaitEventTimeout(&e, 250))
+            if (SDL_WaitEventTimeout(&e, 1000))
                 loop.Handle(e);
             while (SDL_PollEvent(&e))
                 loop.Handle(e);
             last = deadline = Clock::now();
             continue;
         }
+        if (mayRest && frames > 0 && stillFrames >= kSettleFrames) {
+            // Nothing moves: draw nothing until an event that matters arrives or the first timer is due.
+            const Engine::Demand demand = engine.NextDemand();
+            bool woken = false;
+            while (!woken && loop.running) {
+                const double left = demand.wakeIn - seconds(Clock::now() - last);
+                if (left <= 0.0)
+                    break;
+                const bool got = std::isinf(left) ? SDL_WaitEvent(&e) == 1
+                                                  : SDL_WaitEventTimeout(
+                                                        &e, static_cast<int>(std::ceil(left * 1000.0))) == 1;
+                if (!got)
+                    continue; // the timeout: due now, or a little early
+                woken = Matters(e);
+                loop.Handle(e);
+            }
+            // The clocks go on by the time slept, as if the still frames had been stepped; the next
+            // frame is an ordinary one.
+            const auto now = Clock::now();
+            const double slept = seconds(now - last) - kFrameAfterRest;
+            engine.AdvanceIdleTime(slept);
+            last = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameAfterRest));
+            deadline = now;
+            stillFrames = 0;
+            if (woken)
+                lastActivity = now;
+        }
         while (SDL_PollEvent(&e)) {
             loop.Handle(e);
-            lastActivity = Clock::now();
+            if (Matters(e)) {
+                lastActivity = Clock::now();
+                stillFrames = 0;
+            }
         }
         if (!loop.running || engine.quitRequested())
             break;
@@ -621,11 +688,15 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         last = frameStart;
         engine.Step(dt);
         ++frames;
+        stillFrames = engine.NextDemand().moving ? 0 : stillFrames + 1;
+        if (frames == 1)
+            StartClock::Mark("  (first step)");
         const auto stepped = Clock::now();
         if (frameStats.enabled) {
             const auto* gl = dynamic_cast<const GlRenderBackend*>(&engine.renderer());
             frameStats.Add(seconds(stepped - origin), seconds(stepped - frameStart) * 1000.0,
-                           gl ? gl->stats().lastRenderMs : 0.0, gl ? gl->stats().meshUploads : 0);
+                           gl ? gl->stats().lastRenderMs : 0.0, gl ? gl->stats().meshUploads : 0,
+                           engine.MovingSources());
         }
 
         if (screenshotRun && frames >= screenshotFrames) {
@@ -652,6 +723,15 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
             }
         }
         window->Swap();
+        if (frames == 1) {
+            StartClock::Mark("first frame shown");
+            if (options.firstFrameTime) {
+                std::printf("%spipeflow: first frame on screen %.1f ms after the process started\n",
+                            StartClock::Report().c_str(), StartClock::SinceProcessStart());
+                std::fflush(stdout);
+                break;
+            }
+        }
 
         if (!screenshotRun) {
             // Never faster than the target rate, even when vsync is missing (a virtual X server):
@@ -671,6 +751,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
                 deadline = now;
         }
     }
+    Engine::SetWakeHandler(nullptr);
     engine.NotifyQuit();
     // The renderer keeps the context alive until the engine drops it.
     g_Window.reset();
