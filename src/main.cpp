@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <future>
 #include <iostream>
 
 using namespace Kelvo;
@@ -143,6 +144,11 @@ int main(int argc, char** argv) {
             Notifications::Set(CreateDesktopNotificationBackend({}));
 
         StartClock::Mark("settings and store open");
+        // The configuration (the level list with every design, the tables, the synthesised sounds) is
+        // read on a worker while the window opens; nothing below touches it until the scene is built.
+        std::vector<std::string> configErrors;
+        std::future<std::shared_ptr<GameConfig>> configLoad =
+            std::async(std::launch::async, [&configErrors] { return LoadGameConfig(configErrors); });
         Engine engine;
         WindowOptions window;
         if (windowed) {
@@ -171,8 +177,7 @@ int main(int argc, char** argv) {
         TileTemplates::RegisterAll();
         SceneTemplates::RegisterAll();
         SoundTemplates::RegisterAll();
-        std::vector<std::string> configErrors;
-        auto config = LoadGameConfig(configErrors);
+        auto config = configLoad.get();
         for (const auto& e : configErrors)
             std::fprintf(stderr, "pipeflow: %s\n", e.c_str());
         StartClock::Mark("configuration loaded");

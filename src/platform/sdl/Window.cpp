@@ -191,15 +191,11 @@ std::shared_ptr<Window> Window::Create(const WindowOptions& options, std::string
     // Without a Wayland session, probing for one only prints a warning before X is taken anyway.
     if (!std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER") && std::getenv("DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    StartClock::Mark("  (sdl hints)");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
-    // Gamepads are a bonus: without the subsystem the game plays on with keys and pointer.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Debug::LogWarning(std::string("no gamepad support: ") + SDL_GetError());
-    StartClock::Mark("  (sdl video+pad init)");
+    StartClock::Mark("video started");
     // Without a display SDL falls back to drawing off screen: refuse that unless it was asked for
     // (SDL_VIDEODRIVER=offscreen makes screenshots without an X server).
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -229,9 +225,8 @@ std::shared_ptr<Window> Window::Create(const WindowOptions& options, std::string
             error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;
         }
-        StartClock::Mark("  (window created)");
+        StartClock::Mark("window made");
         w->m_Context = SDL_GL_CreateContext(w->m_Window);
-        StartClock::Mark("  (context created)");
         if (w->m_Context)
             break;
         error = std::string("cannot create an OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError();
@@ -340,9 +335,7 @@ bool SetUpWindow(Engine& engine, const WindowOptions& options, std::string& erro
     if (!window)
         return false;
     window->UpdateScreen();
-    StartClock::Mark("  (window::create)");
     auto renderer = std::make_unique<GlRenderBackend>(window);
-    StartClock::Mark("  (renderer)");
     if (!renderer->ok()) {
         error = "the OpenGL shaders do not build: " + renderer->error();
         return false;
@@ -350,7 +343,6 @@ bool SetUpWindow(Engine& engine, const WindowOptions& options, std::string& erro
     engine.SetRenderer(std::move(renderer));
     engine.SetInput(std::make_unique<SdlInputBackend>());
     engine.SetGui(std::make_unique<ImGuiGuiBackend>(window));
-    StartClock::Mark("  (imgui)");
     g_Window = std::move(window);
     return true;
 }
@@ -690,7 +682,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         ++frames;
         stillFrames = engine.NextDemand().moving ? 0 : stillFrames + 1;
         if (frames == 1)
-            StartClock::Mark("  (first step)");
+            StartClock::Mark("first frame stepped");
         const auto stepped = Clock::now();
         if (frameStats.enabled) {
             const auto* gl = dynamic_cast<const GlRenderBackend*>(&engine.renderer());
@@ -725,6 +717,10 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         window->Swap();
         if (frames == 1) {
             StartClock::Mark("first frame shown");
+            // Gamepads are a bonus, looked for once the game shows: without the subsystem the game
+            // plays on with keys and pointer. Pads already plugged in arrive as added-device events.
+            if (!options.firstFrameTime && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+                Debug::LogWarning(std::string("no gamepad support: ") + SDL_GetError());
             if (options.firstFrameTime) {
                 std::printf("%spipeflow: first frame on screen %.1f ms after the process started\n",
                             StartClock::Report().c_str(), StartClock::SinceProcessStart());
