@@ -10,9 +10,9 @@
 #include "platform/engine/UiBuild.h"
 
 #include <algorithm>
-#include <limits>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>

@@ -65,8 +65,7 @@ Engine::Demand Engine::NextDemand() const {
     Demand d;
     const bool touched = !Input::s_Touches.empty();
     d.moving = m_FrameRequested || touched || m_Tweens->AnyPlaying() || m_Renderer->changesWithTime() ||
-               Http::InFlightCount() > 0 ||
-               AdNetwork::ShowingSecondsLeft() > 0.0;
+               Http::InFlightCount() > 0 || AdNetwork::ShowingSecondsLeft() > 0.0;
     const RoutineScheduler::Demand routines = m_Routines.NextDemand();
     if (routines.everyFrame)
         d.moving = true;

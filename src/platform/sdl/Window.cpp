@@ -643,9 +643,10 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
                 const double left = demand.wakeIn - seconds(Clock::now() - last);
                 if (left <= 0.0)
                     break;
-                const bool got = std::isinf(left) ? SDL_WaitEvent(&e) == 1
-                                                  : SDL_WaitEventTimeout(
-                                                        &e, static_cast<int>(std::ceil(left * 1000.0))) == 1;
+                const bool got =
+                    std::isinf(left)
+                        ? SDL_WaitEvent(&e) == 1
+                        : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(left * 1000.0))) == 1;
                 if (!got)
                     continue; // the timeout: due now, or a little early
                 woken = Matters(e);
@@ -656,7 +657,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
             const auto now = Clock::now();
             const double slept = seconds(now - last) - kFrameAfterRest;
             engine.AdvanceIdleTime(slept);
-            last = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameAfterRest));
+            last = now - std::chrono::duration_cast<Clock::duration>(
+                             std::chrono::duration<double>(kFrameAfterRest));
             deadline = now;
             stillFrames = 0;
             if (woken)

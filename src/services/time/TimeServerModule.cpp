@@ -81,9 +81,10 @@ Platform::Routine TimeServerModule::AutoRoutine(std::function<void(bool)> callba
             RequestTimeNow(callback);
         // Sleeps until the next request is due (a frame loop with nothing moving rests meanwhile);
         // looks again every frame while one cannot be sent yet.
-        const float left = m_LastRequestTime < 0.0f
-                               ? 0.0f
-                               : m_TimeDelayRequest - (Platform::Time::realtimeSinceStartup() - m_LastRequestTime);
+        const float left =
+            m_LastRequestTime < 0.0f
+                ? 0.0f
+                : m_TimeDelayRequest - (Platform::Time::realtimeSinceStartup() - m_LastRequestTime);
         if (left > 0.0f)
             co_await Platform::WaitForSecondsRealtime(left);
         else
