@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace Kelvo::Platform;
@@ -86,6 +93,64 @@ class SdlAudioDummyDriverTest : public SdlAudioBackendTest {
 protected:
     SdlAudioDummyDriverTest() : SdlAudioBackendTest("dummy") {}
 };
+
+// SDL's disk driver writes what the device would play (stereo floats) to a file, without pausing
+// between buffers.
+class SdlAudioDiskDriverTest : public SdlAudioBackendTest {
+protected:
+    SdlAudioDiskDriverTest() : SdlAudioBackendTest("disk") {
+        setenv("SDL_DISKAUDIOFILE", m_File.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+    }
+    ~SdlAudioDiskDriverTest() override {
+        unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_DISKAUDIODELAY");
+        std::filesystem::remove(m_File);
+    }
+    // The samples written so far, once at least `frames` stereo frames are there (bounded wait).
+    std::vector<float> Written(std::size_t frames) const {
+        std::vector<float> out;
+        for (int i = 0; i < 500 && out.size() < frames * 2; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::ifstream in(m_File, std::ios::binary);
+            std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            out.assign(bytes.size() / sizeof(float), 0.0f);
+            std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
+        }
+        return out;
+    }
+
+private:
+    std::string m_File =
+        (std::filesystem::temp_directory_path() / ("pipeflow-audio-" + std::to_string(::getpid()) + ".raw"))
+            .string();
+};
+
+// Two voices add up in both ears at their volumes; nothing plays after a one-shot ends.
+TEST_F(SdlAudioDiskDriverTest, MixesVoicesAtTheirVolumesIntoBothChannels) {
+    SdlAudioBackend audio;
+    ASSERT_TRUE(audio.audioOpen());
+    auto flat = [](float level, float seconds) {
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = "flat";
+        clip->sampleRate = 44100;
+        clip->samples.assign(static_cast<std::size_t>(seconds * 44100.0f), level);
+        return clip;
+    };
+    audio.Play(flat(0.5f, 30.0f), 0.5f, true);  // 0.25 for as long as the test runs
+    audio.Play(flat(0.4f, 0.05f), 1.0f, false); // 0.4 for the first 2205 frames
+    const std::vector<float> out = Written(44100);
+    ASSERT_GE(out.size(), 44100u * 2);
+    // Where both sound (a buffer may have gone out between the two starts), then the loop alone once
+    // the one-shot is over.
+    std::size_t both = 0;
+    while (both < out.size() && std::abs(out[both] - 0.65f) > 1e-3f)
+        ++both;
+    ASSERT_LT(both + 2 * 4410, out.size()) << "the two voices never sounded together";
+    EXPECT_NEAR(out[both + 1], 0.65f, 1e-3f);
+    EXPECT_NEAR(out[both + 2 * 4000], 0.25f, 1e-3f);
+    EXPECT_NEAR(out[both + 2 * 4000 + 1], 0.25f, 1e-3f);
+}
 
 class SdlAudioNoDriverTest : public SdlAudioBackendTest {
 protected:
