@@ -11,6 +11,7 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -735,6 +736,9 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
             // plays on with keys and pointer. Pads already plugged in arrive as added-device events.
             if (!options.firstFrameTime && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
                 Debug::LogWarning(std::string("no gamepad support: ") + SDL_GetError());
+            // What the start-up freed (parse trees, the worker's arena, converted buffers) goes back
+            // to the system rather than staying in the allocator's pools.
+            malloc_trim(0);
             if (options.firstFrameTime) {
                 std::printf("%spipeflow: first frame on screen %.1f ms after the process started\n",
                             StartClock::Report().c_str(), StartClock::SinceProcessStart());
