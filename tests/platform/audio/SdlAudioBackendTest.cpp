@@ -8,10 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <numbers>
 #include <optional>
@@ -94,29 +92,25 @@ protected:
     SdlAudioDummyDriverTest() : SdlAudioBackendTest("dummy") {}
 };
 
-// SDL's disk driver writes what the device would play (stereo floats) to a file, without pausing
-// between buffers.
+// SDL's disk driver writes what the device would play (stereo floats) to a file, in real time.
 class SdlAudioDiskDriverTest : public SdlAudioBackendTest {
 protected:
-    SdlAudioDiskDriverTest() : SdlAudioBackendTest("disk") {
-        setenv("SDL_DISKAUDIOFILE", m_File.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
-    }
+    SdlAudioDiskDriverTest() : SdlAudioBackendTest("disk") { setenv("SDL_DISKAUDIOFILE", m_File.c_str(), 1); }
     ~SdlAudioDiskDriverTest() override {
         unsetenv("SDL_DISKAUDIOFILE");
-        unsetenv("SDL_DISKAUDIODELAY");
         std::filesystem::remove(m_File);
     }
-    // The samples written so far, once at least `frames` stereo frames are there (bounded wait).
+    // The first `frames` stereo frames written, once they are there (at most a few seconds' wait);
+    // fewer if they never come.
     std::vector<float> Written(std::size_t frames) const {
-        std::vector<float> out;
-        for (int i = 0; i < 500 && out.size() < frames * 2; ++i) {
+        const std::size_t bytes = frames * 2 * sizeof(float);
+        std::error_code ec;
+        for (int i = 0; i < 500 && std::filesystem::file_size(m_File, ec) < bytes; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::ifstream in(m_File, std::ios::binary);
-            std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            out.assign(bytes.size() / sizeof(float), 0.0f);
-            std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
-        }
+        std::ifstream in(m_File, std::ios::binary);
+        std::vector<float> out(frames * 2, 0.0f);
+        in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(bytes));
+        out.resize(static_cast<std::size_t>(in.gcount()) / sizeof(float));
         return out;
     }
 
@@ -139,8 +133,8 @@ TEST_F(SdlAudioDiskDriverTest, MixesVoicesAtTheirVolumesIntoBothChannels) {
     };
     audio.Play(flat(0.5f, 30.0f), 0.5f, true);  // 0.25 for as long as the test runs
     audio.Play(flat(0.4f, 0.05f), 1.0f, false); // 0.4 for the first 2205 frames
-    const std::vector<float> out = Written(44100);
-    ASSERT_GE(out.size(), 44100u * 2);
+    const std::vector<float> out = Written(16384);
+    ASSERT_EQ(out.size(), 16384u * 2);
     // Where both sound (a buffer may have gone out between the two starts), then the loop alone once
     // the one-shot is over.
     std::size_t both = 0;
