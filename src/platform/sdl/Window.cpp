@@ -190,61 +190,49 @@ std::shared_ptr<Window> Window::Create(const WindowOptions& options, std::string
     // Touch and mouse stay apart; mouse events made from touches are ignored by the loop.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Without a Wayland session, probing for one only prints a warning before X is taken anyway.
-    const bool x11 =
-        !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER") && std::getenv("DISPLAY");
-    if (x11)
+    if (!std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER") && std::getenv("DISPLAY"))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    // On X, EGL first: Mesa sets it up faster than GLX, which makes a probing context before the
-    // window. GLX where EGL is missing or fails. SDL picks the API when video starts, so a retry starts
-    // it again. A choice made in the environment stands.
-    const bool tryEgl = x11 && !SDL_GetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    StartClock::Mark("video started");
+    // Without a display SDL falls back to drawing off screen: refuse that unless it was asked for
+    // (SDL_VIDEODRIVER=offscreen makes screenshots without an X server).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(requested && *requested)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display to open a window on (DISPLAY is not set)";
+        return nullptr;
+    }
     std::shared_ptr<Window> w(new Window());
-    for (int api = tryEgl ? 0 : 1; api < 2 && !w->m_Context; ++api) {
-        if (tryEgl)
-            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, api == 0 ? "1" : "0");
-        if (api == 1 && tryEgl)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot start SDL video: ") + SDL_GetError();
-            return nullptr;
-        }
-        StartClock::Mark("video started");
-        // Without a display SDL falls back to drawing off screen: refuse that unless it was asked for
-        // (SDL_VIDEODRIVER=offscreen makes screenshots without an X server).
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const char* requested = SDL_getenv("SDL_VIDEODRIVER");
-        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-            !(requested && *requested)) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            error = "no display to open a window on (DISPLAY is not set)";
-            return nullptr;
-        }
 
-        int width = std::max(options.width, 64);
-        int height = std::max(options.height, 64);
-        SDL_Rect usable{};
-        const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
-        if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-            const float k = std::min({1.0f, static_cast<float>(usable.w) * 0.95f / static_cast<float>(width),
-                                      static_cast<float>(usable.h) * 0.92f / static_cast<float>(height)});
-            width = static_cast<int>(static_cast<float>(width) * k);
-            height = static_cast<int>(static_cast<float>(height) * k);
+    int width = std::max(options.width, 64);
+    int height = std::max(options.height, 64);
+    SDL_Rect usable{};
+    const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const float k = std::min({1.0f, static_cast<float>(usable.w) * 0.95f / static_cast<float>(width),
+                                  static_cast<float>(usable.h) * 0.92f / static_cast<float>(height)});
+        width = static_cast<int>(static_cast<float>(width) * k);
+        height = static_cast<int>(static_cast<float>(height) * k);
+    }
+    const bool order[2] = {options.preferGles, !options.preferGles};
+    for (bool es : order) {
+        w->m_Window = OpenWindow(options, width, height, es);
+        if (!w->m_Window) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            return nullptr;
         }
-        const bool order[2] = {options.preferGles, !options.preferGles};
-        for (bool es : order) {
-            w->m_Window = OpenWindow(options, width, height, es);
-            if (!w->m_Window) {
-                error = std::string("cannot open a window: ") + SDL_GetError();
-                continue;
-            }
-            StartClock::Mark("window made");
-            w->m_Context = SDL_GL_CreateContext(w->m_Window);
-            if (w->m_Context)
-                break;
-            error = std::string("cannot create an OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError();
-            SDL_DestroyWindow(w->m_Window);
-            w->m_Window = nullptr;
-        }
+        StartClock::Mark("window made");
+        w->m_Context = SDL_GL_CreateContext(w->m_Window);
+        if (w->m_Context)
+            break;
+        error = std::string("cannot create an OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(w->m_Window);
+        w->m_Window = nullptr;
     }
     if (!w->m_Context)
         return nullptr;
