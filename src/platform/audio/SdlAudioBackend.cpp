@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <string>
@@ -14,24 +15,6 @@ constexpr int kFirstChannels = 8;
 constexpr int kDeviceRate = 44100;
 constexpr int kDeviceChannels = 2;
 constexpr int kChunkSize = 1024;
-
-// Holds the device's callback out while the channels change.
-class DeviceLock {
-public:
-    explicit DeviceLock(SDL_AudioDeviceID device) : m_Device(device) {
-        if (m_Device)
-            SDL_LockAudioDevice(m_Device);
-    }
-    ~DeviceLock() {
-        if (m_Device)
-            SDL_UnlockAudioDevice(m_Device);
-    }
-    DeviceLock(const DeviceLock&) = delete;
-    DeviceLock& operator=(const DeviceLock&) = delete;
-
-private:
-    SDL_AudioDeviceID m_Device;
-};
 } // namespace
 
 std::unique_ptr<IAudioBackend> CreateSdlAudioBackend() {
@@ -44,25 +27,15 @@ SdlAudioBackend::SdlAudioBackend() {
         problem = SDL_GetError();
     } else {
         m_AudioInit = true;
-        SDL_AudioSpec want{};
-        want.freq = kDeviceRate;
-        want.format = AUDIO_F32SYS;
-        want.channels = kDeviceChannels;
-        want.samples = kChunkSize;
-        want.callback = &SdlAudioBackend::MixInto;
-        want.userdata = this;
-        SDL_AudioSpec have{};
-        // SDL converts to whatever the device takes; the callback always sees stereo floats.
-        m_Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (m_Device == 0) {
-            problem = SDL_GetError();
+        if (Mix_OpenAudio(kDeviceRate, MIX_DEFAULT_FORMAT, kDeviceChannels, kChunkSize) != 0) {
+            problem = Mix_GetError();
+        } else if (Mix_QuerySpec(&m_Frequency, &m_Format, &m_Channels) == 0) {
+            problem = Mix_GetError();
+            Mix_CloseAudio();
         } else {
             m_AudioOpen = true;
-            m_Frequency = have.freq;
-            m_ChannelCount = kFirstChannels;
-            m_Mix.assign(static_cast<std::size_t>(m_ChannelCount), Channel{});
+            m_ChannelCount = Mix_AllocateChannels(kFirstChannels);
             m_ChannelVoice.assign(static_cast<std::size_t>(m_ChannelCount), 0);
-            SDL_PauseAudioDevice(m_Device, 0);
         }
     }
     if (!m_AudioOpen)
@@ -74,8 +47,12 @@ SdlAudioBackend::SdlAudioBackend() {
 
 SdlAudioBackend::~SdlAudioBackend() {
     CloseRumble();
-    if (m_Device)
-        SDL_CloseAudioDevice(m_Device); // waits for a running callback
+    if (m_AudioOpen) {
+        Mix_HaltChannel(-1);
+        for (auto& [key, cached] : m_Chunks)
+            Mix_FreeChunk(cached.chunk);
+        Mix_CloseAudio();
+    }
     if (m_AudioInit)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (m_ControllerInit)
@@ -86,39 +63,13 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 // ---- sound ---------------------------------------------------------------------------------------
 
-void SdlAudioBackend::MixInto(void* self, std::uint8_t* stream, int bytes) {
-    auto& backend = *static_cast<SdlAudioBackend*>(self);
-    auto* out = reinterpret_cast<float*>(stream);
-    const std::size_t frames = static_cast<std::size_t>(bytes) / (sizeof(float) * kDeviceChannels);
-    std::fill(out, out + frames * kDeviceChannels, 0.0f);
-    for (Channel& c : backend.m_Mix) {
-        if (!c.playing || !c.samples || c.samples->empty())
-            continue;
-        const std::vector<float>& samples = *c.samples;
-        for (std::size_t i = 0; i < frames; ++i) {
-            if (c.position >= samples.size()) {
-                if (!c.loop) {
-                    c.playing = false;
-                    break;
-                }
-                c.position = 0;
-            }
-            const float v = samples[c.position++] * c.volume;
-            out[i * 2] += v;
-            out[i * 2 + 1] += v;
-        }
-    }
-    for (std::size_t i = 0; i < frames * kDeviceChannels; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
-}
-
-const std::vector<float>* SdlAudioBackend::SamplesFor(const std::shared_ptr<AudioClip>& clip) {
+Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
     if (const auto it = m_Chunks.find(clip.get()); it != m_Chunks.end())
-        return &it->second.samples;
+        return it->second.chunk;
     if (clip->sampleRate <= 0)
         return nullptr;
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate, AUDIO_F32SYS, 1, m_Frequency);
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, 1, clip->sampleRate, m_Format,
+                                                 static_cast<Uint8>(m_Channels), m_Frequency);
     if (!stream) {
         Debug::LogWarning("Audio: cannot convert clip " + clip->name + ": " + SDL_GetError());
         return nullptr;
@@ -130,30 +81,30 @@ const std::vector<float>* SdlAudioBackend::SamplesFor(const std::shared_ptr<Audi
     cached.clip = clip;
     const int bytes = static_cast<int>(samples.size() * sizeof(float));
     if (SDL_AudioStreamPut(stream, samples.data(), bytes) == 0 && SDL_AudioStreamFlush(stream) == 0) {
-        cached.samples.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
-        const int got = SDL_AudioStreamGet(stream, cached.samples.data(),
-                                           static_cast<int>(cached.samples.size() * sizeof(float)));
-        cached.samples.resize(static_cast<std::size_t>(std::max(got, 0)) / sizeof(float));
+        cached.data.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
+        const int got = SDL_AudioStreamGet(stream, cached.data.data(), static_cast<int>(cached.data.size()));
+        cached.data.resize(static_cast<std::size_t>(std::max(got, 0)));
     }
     SDL_FreeAudioStream(stream);
-    if (cached.samples.empty())
+    if (cached.data.empty())
         return nullptr;
-    // The channels point at the vector, which the map keeps in place.
-    return &m_Chunks.emplace(clip.get(), std::move(cached)).first->second.samples;
+    cached.chunk = Mix_QuickLoad_RAW(cached.data.data(), static_cast<Uint32>(cached.data.size()));
+    if (!cached.chunk)
+        return nullptr;
+    // The chunk points into the vector's buffer, which moving the vector keeps.
+    return m_Chunks.emplace(clip.get(), std::move(cached)).first->second.chunk;
 }
 
-int SdlAudioBackend::PlayOnChannel(const std::vector<float>& samples, float volume, bool loop) {
-    const DeviceLock lock(m_Device);
-    auto free = std::find_if(m_Mix.begin(), m_Mix.end(), [](const Channel& c) { return !c.playing; });
-    if (free == m_Mix.end()) {
+int SdlAudioBackend::PlayOnChannel(Mix_Chunk* chunk, bool loop) {
+    const int loops = loop ? -1 : 0;
+    int channel = Mix_PlayChannel(-1, chunk, loops);
+    if (channel < 0 && Mix_Playing(-1) >= m_ChannelCount) {
         // Every channel is busy: the pool of voices grows on demand.
-        m_ChannelCount *= 2;
-        m_Mix.resize(static_cast<std::size_t>(m_ChannelCount));
+        m_ChannelCount = Mix_AllocateChannels(m_ChannelCount * 2);
         m_ChannelVoice.resize(static_cast<std::size_t>(m_ChannelCount), 0);
-        free = std::find_if(m_Mix.begin(), m_Mix.end(), [](const Channel& c) { return !c.playing; });
+        channel = Mix_PlayChannel(-1, chunk, loops);
     }
-    *free = Channel{&samples, 0, std::clamp(volume, 0.0f, 1.0f), loop, true};
-    return static_cast<int>(free - m_Mix.begin());
+    return channel;
 }
 
 int SdlAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
@@ -169,10 +120,15 @@ int SdlAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, float volume, 
     voice.end =
         now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(clip->length()));
     if (m_AudioOpen) {
-        const std::vector<float>* samples = SamplesFor(clip);
-        if (!samples)
+        Mix_Chunk* chunk = ChunkFor(clip);
+        if (!chunk)
             return 0;
-        const int channel = PlayOnChannel(*samples, volume, loop);
+        const int channel = PlayOnChannel(chunk, loop);
+        if (channel < 0 || channel >= m_ChannelCount) {
+            Debug::LogWarning("Audio: cannot play " + clip->name + ": " + Mix_GetError());
+            return 0;
+        }
+        Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
         int& owner = m_ChannelVoice[static_cast<std::size_t>(channel)];
         m_Voices.erase(owner);
         voice.channel = channel;
@@ -193,8 +149,7 @@ void SdlAudioBackend::Stop(int voice) {
     if (!v)
         return;
     if (v->channel >= 0 && m_ChannelVoice[static_cast<std::size_t>(v->channel)] == voice) {
-        const DeviceLock lock(m_Device);
-        m_Mix[static_cast<std::size_t>(v->channel)].playing = false;
+        Mix_HaltChannel(v->channel);
         m_ChannelVoice[static_cast<std::size_t>(v->channel)] = 0;
     }
     m_Voices.erase(voice);
@@ -206,18 +161,13 @@ bool SdlAudioBackend::IsPlaying(int voice) const {
         return false;
     if (v->channel < 0)
         return v->loop || Clock::now() < v->end;
-    if (m_ChannelVoice[static_cast<std::size_t>(v->channel)] != voice)
-        return false;
-    const DeviceLock lock(m_Device);
-    return m_Mix[static_cast<std::size_t>(v->channel)].playing;
+    return m_ChannelVoice[static_cast<std::size_t>(v->channel)] == voice && Mix_Playing(v->channel) != 0;
 }
 
 void SdlAudioBackend::SetVolume(int voice, float volume) {
     const Voice* v = Find(voice);
-    if (v && v->channel >= 0 && m_ChannelVoice[static_cast<std::size_t>(v->channel)] == voice) {
-        const DeviceLock lock(m_Device);
-        m_Mix[static_cast<std::size_t>(v->channel)].volume = std::clamp(volume, 0.0f, 1.0f);
-    }
+    if (v && v->channel >= 0 && m_ChannelVoice[static_cast<std::size_t>(v->channel)] == voice)
+        Mix_Volume(v->channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 // ---- haptics -------------------------------------------------------------------------------------

@@ -1,8 +1,6 @@
 #pragma once
-// Audio and haptics on SDL's audio device and SDL haptics. Every clip is synthesised PCM, so a few
-// channels mixed in the device's callback are all the mixing there is (no decoder library loaded).
-// Opening fails soft: without an audio device the back end plays silently and still reports voices
-// as playing for their clip's length.
+// Audio and haptics on SDL2_mixer and SDL haptics. Opening fails soft: without an audio device the
+// back end plays silently and still reports voices as playing for their clip's length.
 #include "platform/engine/Audio.h"
 
 #include <chrono>
@@ -12,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+struct Mix_Chunk;
 struct _SDL_Haptic;
 struct _SDL_GameController;
 
@@ -39,15 +38,8 @@ private:
     using Clock = std::chrono::steady_clock;
     struct Cached {
         std::shared_ptr<AudioClip> clip; // held, so the key's address is never reused
-        std::vector<float> samples;      // mono at the device's rate
-    };
-    // One mixer channel; read by the device's callback, changed only with the device locked.
-    struct Channel {
-        const std::vector<float>* samples = nullptr;
-        std::size_t position = 0;
-        float volume = 1.0f;
-        bool loop = false;
-        bool playing = false;
+        std::vector<std::uint8_t> data;  // in the device's format; the chunk points into it
+        Mix_Chunk* chunk = nullptr;
     };
     struct Voice {
         int channel = -1; // -1: silent
@@ -55,19 +47,18 @@ private:
         Clock::time_point end;
     };
 
-    const std::vector<float>* SamplesFor(const std::shared_ptr<AudioClip>& clip);
-    int PlayOnChannel(const std::vector<float>& samples, float volume, bool loop);
-    static void MixInto(void* self, std::uint8_t* stream, int bytes);
+    Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& clip);
+    int PlayOnChannel(Mix_Chunk* chunk, bool loop);
     const Voice* Find(int voice) const;
     bool OpenRumble();
     void CloseRumble();
 
     bool m_AudioInit = false;
     bool m_AudioOpen = false;
-    std::uint32_t m_Device = 0;
     int m_Frequency = 0;
+    std::uint16_t m_Format = 0;
+    int m_Channels = 0;
     int m_ChannelCount = 0;
-    std::vector<Channel> m_Mix;
     std::unordered_map<const AudioClip*, Cached> m_Chunks;
     std::unordered_map<int, Voice> m_Voices;
     std::vector<int> m_ChannelVoice; // voice id owning each mixer channel

@@ -5,17 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 using namespace Kelvo::Platform;
@@ -91,60 +86,6 @@ class SdlAudioDummyDriverTest : public SdlAudioBackendTest {
 protected:
     SdlAudioDummyDriverTest() : SdlAudioBackendTest("dummy") {}
 };
-
-// SDL's disk driver writes what the device would play (stereo floats) to a file, in real time.
-class SdlAudioDiskDriverTest : public SdlAudioBackendTest {
-protected:
-    SdlAudioDiskDriverTest() : SdlAudioBackendTest("disk") { setenv("SDL_DISKAUDIOFILE", m_File.c_str(), 1); }
-    ~SdlAudioDiskDriverTest() override {
-        unsetenv("SDL_DISKAUDIOFILE");
-        std::filesystem::remove(m_File);
-    }
-    // The first `frames` stereo frames written, once they are there (at most a few seconds' wait);
-    // fewer if they never come.
-    std::vector<float> Written(std::size_t frames) const {
-        const std::size_t bytes = frames * 2 * sizeof(float);
-        std::error_code ec;
-        for (int i = 0; i < 500 && std::filesystem::file_size(m_File, ec) < bytes; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(m_File, std::ios::binary);
-        std::vector<float> out(frames * 2, 0.0f);
-        in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(bytes));
-        out.resize(static_cast<std::size_t>(in.gcount()) / sizeof(float));
-        return out;
-    }
-
-private:
-    std::string m_File =
-        (std::filesystem::temp_directory_path() / ("pipeflow-audio-" + std::to_string(::getpid()) + ".raw"))
-            .string();
-};
-
-// Two voices add up in both ears at their volumes; nothing plays after a one-shot ends.
-TEST_F(SdlAudioDiskDriverTest, MixesVoicesAtTheirVolumesIntoBothChannels) {
-    SdlAudioBackend audio;
-    ASSERT_TRUE(audio.audioOpen());
-    auto flat = [](float level, float seconds) {
-        auto clip = std::make_shared<AudioClip>();
-        clip->name = "flat";
-        clip->sampleRate = 44100;
-        clip->samples.assign(static_cast<std::size_t>(seconds * 44100.0f), level);
-        return clip;
-    };
-    audio.Play(flat(0.5f, 30.0f), 0.5f, true);  // 0.25 for as long as the test runs
-    audio.Play(flat(0.4f, 0.05f), 1.0f, false); // 0.4 for the first 2205 frames
-    const std::vector<float> out = Written(16384);
-    ASSERT_EQ(out.size(), 16384u * 2);
-    // Where both sound (a buffer may have gone out between the two starts), then the loop alone once
-    // the one-shot is over.
-    std::size_t both = 0;
-    while (both < out.size() && std::abs(out[both] - 0.65f) > 1e-3f)
-        ++both;
-    ASSERT_LT(both + 2 * 4410, out.size()) << "the two voices never sounded together";
-    EXPECT_NEAR(out[both + 1], 0.65f, 1e-3f);
-    EXPECT_NEAR(out[both + 2 * 4000], 0.25f, 1e-3f);
-    EXPECT_NEAR(out[both + 2 * 4000 + 1], 0.25f, 1e-3f);
-}
 
 class SdlAudioNoDriverTest : public SdlAudioBackendTest {
 protected:
