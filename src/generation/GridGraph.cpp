@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace Kelvo {
@@ -124,7 +127,26 @@ void GridGraph::MakeRandomPath() {
         randomPro->Shuffle(v->listNeighbor);
 
     PrepareSearch();
-    const bool found = TryFindPath(1);
+    bool found = false;
+    switch (m_Words) {
+    case 1:
+        found = SearchBits<1>();
+        break;
+    case 2:
+        found = SearchBits<2>();
+        break;
+    case 3:
+        found = SearchBits<3>();
+        break;
+    case 4:
+        found = SearchBits<4>();
+        break;
+    default:
+        found = TryFindPath(1);
+        break;
+    }
+    if (std::getenv("GG_STATS"))
+        std::fprintf(stderr, "tries %d\n", countTry);
     if (m_HasMinPath) {
         minPath.emplace();
         for (const std::int16_t i : m_MinPath)
@@ -267,6 +289,34 @@ void GridGraph::PrepareSearch() {
             const TileVertex* own = w->prePathTile ? FindVertex(w->prePathTile->gridPos) : nullptr;
             m_Cells[i].prePathPre = static_cast<std::int16_t>(own ? own->index : -1);
         }
+    if (m_Words > 0) {
+        m_BitCells.assign(static_cast<std::size_t>(m_Words) * 64, BitCell{});
+        for (std::size_t i = 0; i < m_Cells.size(); ++i) {
+            const Cell& c = m_Cells[i];
+            BitCell& b = m_BitCells[static_cast<std::size_t>(c.bit)];
+            const auto bitOf = [&](int v) { return m_Cells[static_cast<std::size_t>(v)].bit; };
+            b.nextCount = static_cast<std::uint8_t>(c.nextCount);
+            b.nextValid = static_cast<std::uint8_t>((1u << c.nextCount) - 1);
+            b.nextOpposite = 0;
+            b.next.fill(static_cast<std::uint16_t>(c.bit));
+            for (int k = 0; k < c.nextCount; ++k) {
+                b.next[static_cast<std::size_t>(k)] =
+                    static_cast<std::uint16_t>(bitOf(c.next[static_cast<std::size_t>(k)]));
+                if (c.nextOpposite[static_cast<std::size_t>(k)])
+                    b.nextOpposite = static_cast<std::uint8_t>(b.nextOpposite | (1u << k));
+            }
+            for (std::size_t k = 0; k < 8; ++k)
+                b.ring[k] = static_cast<std::uint16_t>(c.ring[k] < 0 ? c.bit : bitOf(c.ring[k]));
+            b.hasFourNeighbours = c.hasFourNeighbours;
+            b.onPrePath = c.onPrePath;
+            b.prePathPre = static_cast<std::int16_t>(c.prePathPre < 0 ? -1 : bitOf(c.prePathPre));
+            b.vertex = static_cast<std::int16_t>(i);
+        }
+        const std::size_t n = m_Cells.size() + 1;
+        m_BitPath.resize(n);
+        m_BitOpen.resize(n);
+        m_BitOpposite.resize(n);
+    }
     m_Visited = Bits{};
     m_Path.clear();
     m_Path.push_back(static_cast<std::int16_t>(m_Start));
@@ -335,6 +385,141 @@ bool GridGraph::TryMoveTile(int length, int tile) {
     return false;
 }
 
+namespace {
+
+template <std::size_t Words> bool Test(const std::array<std::uint64_t, Words>& set, int b) {
+    return ((set[static_cast<std::size_t>(b >> 6)] >> (b & 63)) & 1) != 0;
+}
+template <std::size_t Words> void Flip(std::array<std::uint64_t, Words>& set, int b) {
+    set[static_cast<std::size_t>(b >> 6)] ^= std::uint64_t{1} << (b & 63);
+}
+
+} // namespace
+
+template <int Words> bool GridGraph::SearchBits() {
+    using Set = std::array<std::uint64_t, Words>;
+    Set visited{};
+    const BitCell* const cells = m_BitCells.data();
+    std::uint16_t* const path = m_BitPath.data();
+    std::uint8_t* const open = m_BitOpen.data();
+    std::int32_t* const opposites = m_BitOpposite.data();
+    const int start = m_Cells[static_cast<std::size_t>(m_Start)].bit;
+    const int finish = m_Cells[static_cast<std::size_t>(m_Finish)].bit;
+    const int minLength = pathFillMinMax.x, maxLength = pathFillMinMax.y;
+    const int limit = limitTryNumber, maxOpposite = maxCountOppositeDirect;
+    const bool checkCross = m_CheckCross;
+
+    // The steps a path cell can take, as bits over its neighbours in their order: neither taken nor,
+    // with the opposite steps used up, against the main direction. The steps below it leave the taken
+    // cells as they found them, so the set holds until the cell is left.
+    const auto steps = [&](const BitCell& c, int opposite) {
+        unsigned free = 0;
+        for (int k = 0; k < 4; ++k)
+            free |= static_cast<unsigned>(!Test(visited, c.next[static_cast<std::size_t>(k)])) << k;
+        return free & c.nextValid & (opposite >= maxOpposite ? ~c.nextOpposite : 0xfu);
+    };
+    // The path as vertex indices, with their predecessors, for the caller.
+    const auto emit = [&](std::vector<std::int16_t>& out, int cellsOnPath) {
+        out.clear();
+        for (int i = 0; i < cellsOnPath; ++i) {
+            const int v = cells[path[i]].vertex;
+            out.push_back(static_cast<std::int16_t>(v));
+            m_Cells[static_cast<std::size_t>(v)].pre =
+                static_cast<std::int16_t>(i == 0 ? -1 : cells[path[i - 1]].vertex);
+        }
+    };
+
+    int tries = 0;
+    path[0] = static_cast<std::uint16_t>(start);
+    opposites[0] = 0;
+    Flip(visited, start);
+    if (1 >= maxLength || !FloodReachesIn<Words>(start, finish, visited)) {
+        countTry = 0;
+        return false;
+    }
+    open[0] = static_cast<std::uint8_t>(steps(cells[start], 0));
+    int top = 0; // path[0, top] is the path; its last cell is taking its steps
+    for (;;) {
+        const int from = path[top];
+        const BitCell& c = cells[from];
+        const unsigned left = open[top];
+        if (left == 0) {
+            if (top == 0) {
+                countTry = tries;
+                return false;
+            }
+            Flip(visited, from);
+            --top;
+            continue;
+        }
+        const int k = std::countr_zero(left);
+        open[top] = static_cast<std::uint8_t>(left & (left - 1));
+        const int to = c.next[static_cast<std::size_t>(k)];
+        const int toOpposite = opposites[top] + static_cast<int>((c.nextOpposite >> k) & 1);
+        Flip(visited, to);
+        ++tries;
+        const int length = top + 2;
+        if (checkCross && IsCrossBits<Words>(from, top > 0 ? path[top - 1] : -1, visited)) {
+            Flip(visited, to);
+            continue;
+        }
+        if (to == finish) {
+            path[top + 1] = static_cast<std::uint16_t>(to);
+            if (!m_HasMinPath) {
+                m_HasMinPath = true;
+                emit(m_MinPath, top + 2);
+            }
+            if (tries >= limit || length >= minLength) {
+                emit(m_Path, top + 2);
+                countTry = tries;
+                return true;
+            }
+            // Every step on from the finish is tried and ends there, the finish being taken.
+            if (length < maxLength)
+                tries += std::popcount(steps(cells[finish], toOpposite));
+            Flip(visited, to);
+            continue;
+        }
+        if (length >= maxLength || !CanFinishBits<Words>(from, to, visited)) {
+            Flip(visited, to);
+            continue;
+        }
+        ++top;
+        path[top] = static_cast<std::uint16_t>(to);
+        opposites[top] = toOpposite;
+        open[top] = static_cast<std::uint8_t>(steps(cells[to], toOpposite));
+    }
+}
+
+// As IsCross, by bit position; `before` is the cell the path took before `from` (-1 none).
+template <int Words>
+bool GridGraph::IsCrossBits(int from, int before, const std::array<std::uint64_t, Words>& visited) const {
+    const BitCell& c = m_BitCells[static_cast<std::size_t>(from)];
+    if (!c.hasFourNeighbours || !c.onPrePath || before < 0 || c.prePathPre < 0 || c.prePathPre == before)
+        return false;
+    for (int k = 0; k < c.nextCount; ++k) {
+        const int n = c.next[static_cast<std::size_t>(k)];
+        if (!m_BitCells[static_cast<std::size_t>(n)].onPrePath && !Test(visited, n))
+            return false;
+    }
+    return true;
+}
+
+// As IsPathCanFinish after the step from `from` to `to` (not the finish), `to` already taken.
+template <int Words>
+bool GridGraph::CanFinishBits(int from, int to, const std::array<std::uint64_t, Words>& visited) const {
+    const int finish = m_Cells[static_cast<std::size_t>(m_Finish)].bit;
+    if (Test(visited, finish))
+        return false;
+    const BitCell& c = m_BitCells[static_cast<std::size_t>(from)];
+    unsigned mask = 0;
+    for (int k = 0; k < 8; ++k) {
+        const int r = c.ring[static_cast<std::size_t>(k)];
+        mask |= static_cast<unsigned>(r == to || !Test(visited, r)) << k;
+    }
+    return kRingJoinsSides[mask] || FloodReachesIn<Words>(to, finish, visited);
+}
+
 // Would the second path, leaving `from`, join all four sides of that cell with the first path?
 bool GridGraph::IsCross(int from) const {
     const Cell& c = m_Cells[static_cast<std::size_t>(from)];
@@ -372,13 +557,12 @@ bool GridGraph::IsPathCanFinish(int length) {
     return FloodReaches(last, m_Finish);
 }
 
-template <int Words> bool GridGraph::FloodReachesIn(int from, int target) const {
+template <int Words>
+bool GridGraph::FloodReachesIn(int fb, int tb, const std::array<std::uint64_t, Words> visited) const {
     std::array<std::uint64_t, Words> free{}, reach{}, goal{};
     for (int i = 0; i < Words; ++i)
         free[static_cast<std::size_t>(i)] =
-            m_Exist[static_cast<std::size_t>(i)] & ~m_Visited[static_cast<std::size_t>(i)];
-    const int fb = m_Cells[static_cast<std::size_t>(from)].bit;
-    const int tb = m_Cells[static_cast<std::size_t>(target)].bit;
+            m_Exist[static_cast<std::size_t>(i)] & ~visited[static_cast<std::size_t>(i)];
     reach[static_cast<std::size_t>(fb >> 6)] = std::uint64_t{1} << (fb & 63);
     goal[static_cast<std::size_t>(tb >> 6)] = std::uint64_t{1} << (tb & 63);
     const int w = m_GridWidth;
@@ -409,16 +593,27 @@ template <int Words> bool GridGraph::FloodReachesIn(int from, int target) const 
     }
 }
 
+namespace {
+template <std::size_t Words, std::size_t All>
+std::array<std::uint64_t, Words> Prefix(const std::array<std::uint64_t, All>& bits) {
+    std::array<std::uint64_t, Words> out{};
+    std::copy_n(bits.begin(), Words, out.begin());
+    return out;
+}
+} // namespace
+
 bool GridGraph::FloodReaches(int from, int target) const {
+    const int fb = m_Cells[static_cast<std::size_t>(from)].bit;
+    const int tb = m_Cells[static_cast<std::size_t>(target)].bit;
     switch (m_Words) {
     case 1:
-        return FloodReachesIn<1>(from, target);
+        return FloodReachesIn<1>(fb, tb, Prefix<1>(m_Visited));
     case 2:
-        return FloodReachesIn<2>(from, target);
+        return FloodReachesIn<2>(fb, tb, Prefix<2>(m_Visited));
     case 3:
-        return FloodReachesIn<3>(from, target);
+        return FloodReachesIn<3>(fb, tb, Prefix<3>(m_Visited));
     case 4:
-        return FloodReachesIn<4>(from, target);
+        return FloodReachesIn<4>(fb, tb, Prefix<4>(m_Visited));
     default:
         break;
     }

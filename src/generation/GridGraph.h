@@ -88,6 +88,27 @@ private:
         bool visited = false;
     };
 
+    // The same search on a board whose bounding box fits the bit sets, by bit position and without
+    // recursion: a step costs a few bit operations. The finish's own steps, which all end at once
+    // (the finish is taken), are counted without being taken.
+    struct BitCell {
+        std::array<std::uint16_t, 4> next{};
+        // Clockwise from up, as Cell::ring; the cell's own bit (taken whenever it is asked) where none.
+        std::array<std::uint16_t, 8> ring{};
+        std::uint8_t nextCount = 0;
+        std::uint8_t nextValid = 0;    // bit k: next[k] is a neighbour (unused slots hold the cell itself)
+        std::uint8_t nextOpposite = 0; // bit k: the step to next[k] goes against the main direction
+        bool hasFourNeighbours = false;
+        bool onPrePath = false;
+        std::int16_t prePathPre = -1; // bit position
+        std::int16_t vertex = -1;
+    };
+    template <int Words> bool SearchBits();
+    template <int Words>
+    bool IsCrossBits(int from, int before, const std::array<std::uint64_t, Words>& visited) const;
+    template <int Words>
+    bool CanFinishBits(int from, int to, const std::array<std::uint64_t, Words>& visited) const;
+
     void BuildSearchGraph();
     void PrepareSearch();
     bool TryFindPath(int length);
@@ -97,12 +118,18 @@ private:
     bool Visited(int v) const { return m_Cells[static_cast<std::size_t>(v)].visited; }
     void SetVisited(int v, bool on);
     bool FloodReaches(int from, int target) const;
-    template <int Words> bool FloodReachesIn(int from, int target) const;
+    // From bit `from` to bit `target` through the cells not in `visited`.
+    template <int Words>
+    bool FloodReachesIn(int from, int target, std::array<std::uint64_t, Words> visited) const;
 
     // Vertex objects, reused by the next graph so that rebuilding allocates nothing once grown.
     std::vector<std::unique_ptr<TileVertex>> m_Vertices;
     std::size_t m_VertexCount = 0;
     std::vector<Cell> m_Cells;
+    std::vector<BitCell> m_BitCells; // by bit position
+    std::vector<std::uint16_t> m_BitPath;
+    std::vector<std::uint8_t> m_BitOpen;     // per path cell: its steps not yet taken, as BitCell::next bits
+    std::vector<std::int32_t> m_BitOpposite; // per path cell: opposite steps up to it
     std::vector<std::int16_t> m_Path;
     std::vector<std::int16_t> m_MinPath;
     mutable std::vector<std::int16_t> m_Queue;
