@@ -208,6 +208,8 @@ constexpr std::array<bool, 256> MakeRingJoinsSides() {
     return table;
 }
 constexpr std::array<bool, 256> kRingJoinsSides = MakeRingJoinsSides();
+// Set bits of a four-bit mask (a table: the plain build has no population-count instruction).
+constexpr std::array<std::uint8_t, 16> kBitCount{0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
 constexpr std::array<Platform::Vector2Int, 8> kRing{
     {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}}};
@@ -476,7 +478,7 @@ template <int Words> bool GridGraph::SearchBits() {
             }
             // Every step on from the finish is tried and ends there, the finish being taken.
             if (length < maxLength)
-                tries += std::popcount(steps(cells[finish], toOpposite));
+                tries += kBitCount[steps(cells[finish], toOpposite)];
             Flip(visited, to);
             continue;
         }
