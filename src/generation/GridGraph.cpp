@@ -208,6 +208,20 @@ constexpr std::array<bool, 256> MakeRingJoinsSides() {
     return table;
 }
 constexpr std::array<bool, 256> kRingJoinsSides = MakeRingJoinsSides();
+
+// The same answer by the 3 x 3 window (bit 3 * row + column, the row below first), centre ignored.
+constexpr std::array<bool, 512> MakeWindowJoinsSides() {
+    constexpr std::array<int, 8> ringAt{7, 8, 5, 2, 1, 0, 3, 6}; // window bit of each ring cell
+    std::array<bool, 512> table{};
+    for (int window = 0; window < 512; ++window) {
+        unsigned mask = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            mask |= static_cast<unsigned>((window >> ringAt[k]) & 1) << k;
+        table[static_cast<std::size_t>(window)] = kRingJoinsSides[mask];
+    }
+    return table;
+}
+constexpr std::array<bool, 512> kWindowJoinsSides = MakeWindowJoinsSides();
 // Set bits of a four-bit mask (a table: the plain build has no population-count instruction).
 constexpr std::array<std::uint8_t, 16> kBitCount{0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
@@ -228,6 +242,7 @@ void GridGraph::BuildSearchGraph() {
         minY = i == 0 ? p.y : std::min(minY, p.y), maxY = i == 0 ? p.y : std::max(maxY, p.y);
     }
     m_GridWidth = maxX - minX + 1;
+    m_GridHeight = maxY - minY + 1;
     const long long bits = static_cast<long long>(m_GridWidth) * (maxY - minY + 1);
     m_Words = m_GridWidth < 64 && bits <= 64LL * kMaxWords ? static_cast<int>((bits + 63) / 64) : 0;
     m_Exist = m_NotFirstColumn = m_NotLastColumn = m_Visited = Bits{};
@@ -313,6 +328,18 @@ void GridGraph::PrepareSearch() {
             b.onPrePath = c.onPrePath;
             b.prePathPre = static_cast<std::int16_t>(c.prePathPre < 0 ? -1 : bitOf(c.prePathPre));
             b.vertex = static_cast<std::int16_t>(i);
+            const int x = c.bit % m_GridWidth, y = c.bit / m_GridWidth;
+            b.window = 0;
+            for (int r = 0; r < 3; ++r) {
+                const int row = y + r - 1;
+                const int p = c.bit + (r - 1) * m_GridWidth - 1;
+                const bool on = row >= 0 && row < m_GridHeight;
+                b.shiftUp[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(on && p < 0 ? -p : 0);
+                b.shiftDown[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(on && p > 0 ? p : 0);
+                for (int col = 0; col < 3; ++col)
+                    if (on && x + col - 1 >= 0 && x + col - 1 < m_GridWidth)
+                        b.window = static_cast<std::uint16_t>(b.window | (1u << (r * 3 + col)));
+            }
         }
         const std::size_t n = m_Cells.size() + 1;
         m_BitPath.resize(n);
@@ -514,12 +541,23 @@ bool GridGraph::CanFinishBits(int from, int to, const std::array<std::uint64_t, 
     if (Test(visited, finish))
         return false;
     const BitCell& c = m_BitCells[static_cast<std::size_t>(from)];
-    unsigned mask = 0;
-    for (int k = 0; k < 8; ++k) {
-        const int r = c.ring[static_cast<std::size_t>(k)];
-        mask |= static_cast<unsigned>(r == to || !Test(visited, r)) << k;
+    if constexpr (Words == 1) {
+        const std::uint64_t open = (m_Exist[0] & ~visited[0]) | std::uint64_t{1} << to;
+        unsigned window = 0;
+        for (std::size_t r = 0; r < 3; ++r)
+            window |= static_cast<unsigned>(((open << c.shiftUp[r]) >> c.shiftDown[r]) & 7) << (3 * r);
+        if (kWindowJoinsSides[window & c.window])
+            return true;
+    } else {
+        unsigned mask = 0;
+        for (int k = 0; k < 8; ++k) {
+            const int r = c.ring[static_cast<std::size_t>(k)];
+            mask |= static_cast<unsigned>(r == to || !Test(visited, r)) << k;
+        }
+        if (kRingJoinsSides[mask])
+            return true;
     }
-    return kRingJoinsSides[mask] || FloodReachesIn<Words>(to, finish, visited);
+    return FloodReachesIn<Words>(to, finish, visited);
 }
 
 // Would the second path, leaving `from`, join all four sides of that cell with the first path?

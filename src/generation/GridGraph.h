@@ -102,6 +102,12 @@ private:
         bool onPrePath = false;
         std::int16_t prePathPre = -1; // bit position
         std::int16_t vertex = -1;
+        // One-word boards: the 3 x 3 cells around, a row at a time, as ((set << shiftUp[r]) >>
+        // shiftDown[r]) & 7 from the row below to the row above; `window` keeps the rows and columns
+        // on the board.
+        std::array<std::uint8_t, 3> shiftUp{};
+        std::array<std::uint8_t, 3> shiftDown{};
+        std::uint16_t window = 0;
     };
     template <int Words> bool SearchBits();
     template <int Words>
@@ -141,6 +147,7 @@ private:
     int m_Start = -1;
     int m_Finish = -1;
     int m_GridWidth = 0;
+    int m_GridHeight = 0;
     int m_Words = 0; // 0: the board is too large for the bit flood; a plain search answers instead
     Bits m_Visited{};
     Bits m_Exist{};
