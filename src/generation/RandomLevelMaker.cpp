@@ -11,11 +11,6 @@ int GetMaxStepsMove(float maxMoveRatio, int minMove) {
     return static_cast<int>(std::ceil(limit));
 }
 
-RandomLevelMaker::RandomLevelMaker() {
-    // Filled by count: assigning the literal trips a false -Wrestrict in optimised GCC 12 builds.
-    secondGraph.pathName.assign(1, '2');
-}
-
 void RandomLevelMaker::LayPaths(const LevelScriptableObject& design, std::int32_t seed,
                                 std::int32_t oppositeNumber, const AutoLevelDesign& settings) {
     for (GridGraph* g : {&firstGraph, &secondGraph}) {

@@ -23,7 +23,7 @@ public:
     GridGraph firstGraph;
     GridGraph secondGraph;
 
-    RandomLevelMaker();
+    RandomLevelMaker() { secondGraph.pathName = "2"; }
 
     // Nullopt when the design cannot be generated, so the stored design is played: no path joins
     // source and finish even with unlimited steps against the main direction, or the path has no cell
