@@ -13,6 +13,17 @@
 namespace Kelvo {
 namespace {
 
+// One word by a constant index, so that the set stays in a register.
+template <std::size_t Words> std::size_t WordOf(int b) {
+    return Words == 1 ? 0 : static_cast<std::size_t>(b >> 6);
+}
+template <std::size_t Words> bool Test(const std::array<std::uint64_t, Words>& set, int b) {
+    return ((set[WordOf<Words>(b)] >> (b & 63)) & 1) != 0;
+}
+template <std::size_t Words> void Flip(std::array<std::uint64_t, Words>& set, int b) {
+    set[WordOf<Words>(b)] ^= std::uint64_t{1} << (b & 63);
+}
+
 int Sign(int v) {
     return (v > 0) - (v < 0);
 }
@@ -341,7 +352,21 @@ void GridGraph::PrepareSearch() {
                         b.window = static_cast<std::uint16_t>(b.window | (1u << (r * 3 + col)));
             }
         }
+        // What a search reads around a cell: its neighbours, and its ring.
+        m_Around.assign(m_BitCells.size() * 2, Bits{});
+        for (std::size_t i = 0; i < m_BitCells.size(); ++i) {
+            const BitCell& b = m_BitCells[i];
+            for (int k = 0; k < b.nextCount; ++k)
+                Flip(m_Around[2 * i], b.next[static_cast<std::size_t>(k)]);
+            for (const int r : b.ring)
+                m_Around[2 * i + 1][static_cast<std::size_t>(r >> 6)] |= std::uint64_t{1} << (r & 63);
+        }
+        m_FinishSet = {};
+        Flip(m_FinishSet, m_Cells[static_cast<std::size_t>(m_Finish)].bit);
         const std::size_t n = m_Cells.size() + 1;
+        m_Below.resize(n);
+        if (m_Memo.empty())
+            m_Memo.resize(kMemoSize);
         m_BitPath.resize(n);
         m_BitOpen.resize(n);
         m_BitOpposite.resize(n);
@@ -414,29 +439,26 @@ bool GridGraph::TryMoveTile(int length, int tile) {
     return false;
 }
 
-namespace {
-
-template <std::size_t Words> bool Test(const std::array<std::uint64_t, Words>& set, int b) {
-    return ((set[static_cast<std::size_t>(b >> 6)] >> (b & 63)) & 1) != 0;
-}
-template <std::size_t Words> void Flip(std::array<std::uint64_t, Words>& set, int b) {
-    set[static_cast<std::size_t>(b >> 6)] ^= std::uint64_t{1} << (b & 63);
-}
-
-} // namespace
-
 template <int Words> bool GridGraph::SearchBits() {
     using Set = std::array<std::uint64_t, Words>;
+    constexpr bool memo = kMemoFrom <= Words;
     Set visited{};
     const BitCell* const cells = m_BitCells.data();
     std::uint16_t* const path = m_BitPath.data();
     std::uint8_t* const open = m_BitOpen.data();
     std::int32_t* const opposites = m_BitOpposite.data();
+    Below* const below = m_Below.data();
     const int start = m_Cells[static_cast<std::size_t>(m_Start)].bit;
     const int finish = m_Cells[static_cast<std::size_t>(m_Finish)].bit;
     const int minLength = pathFillMinMax.x, maxLength = pathFillMinMax.y;
     const int limit = limitTryNumber, maxOpposite = maxCountOppositeDirect;
     const bool checkCross = m_CheckCross;
+    if (memo && ++m_MemoStamp == 0) {
+        for (Memo& m : m_Memo)
+            m.stamp = 0;
+        m_MemoStamp = 1;
+    }
+    const std::uint32_t stamp = m_MemoStamp;
 
     // The steps a path cell can take, as bits over its neighbours in their order: neither taken nor,
     // with the opposite steps used up, against the main direction. The steps below it leave the taken
@@ -457,16 +479,34 @@ template <int Words> bool GridGraph::SearchBits() {
                 static_cast<std::int16_t>(i == 0 ? -1 : cells[path[i - 1]].vertex);
         }
     };
+    const auto memoOf = [&](int cell, int opposite, int before) -> Memo& {
+        const std::uint64_t key = static_cast<std::uint64_t>(cell) |
+                                  static_cast<std::uint64_t>(checkCross ? before + 1 : 0) << 16 |
+                                  static_cast<std::uint64_t>(static_cast<std::uint32_t>(opposite)) << 32;
+        const std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
+        Memo& m = m_Memo[static_cast<std::size_t>(h >> 52) & (kMemoSize - 1)];
+        m_MemoKey = key;
+        return m;
+    };
+    const auto read = [&](Below& b, const auto& set) {
+        for (std::size_t i = 0; i < Words; ++i)
+            b.read[i] |= set[i];
+    };
+    const auto enter = [&](int at, int cell, int opposite) {
+        path[at] = static_cast<std::uint16_t>(cell);
+        opposites[at] = opposite;
+        open[at] = static_cast<std::uint8_t>(steps(cells[cell], opposite));
+    };
 
     int tries = 0;
-    path[0] = static_cast<std::uint16_t>(start);
-    opposites[0] = 0;
     Flip(visited, start);
-    if (1 >= maxLength || !FloodReachesIn<Words>(start, finish, visited)) {
+    if (1 >= maxLength || !FloodReachesIn<Words>(start, finish, visited, nullptr)) {
         countTry = 0;
         return false;
     }
-    open[0] = static_cast<std::uint8_t>(steps(cells[start], 0));
+    enter(0, start, 0);
+    if constexpr (memo)
+        below[0] = Below{};
     int top = 0; // path[0, top] is the path; its last cell is taking its steps
     for (;;) {
         const int from = path[top];
@@ -476,6 +516,30 @@ template <int Words> bool GridGraph::SearchBits() {
             if (top == 0) {
                 countTry = tries;
                 return false;
+            }
+            if constexpr (memo) {
+                // Searched to its end without a path: kept for a later path that comes here the same way.
+                Below& b = below[top];
+                const int length = top + 1;
+                read(b, m_Around[2 * static_cast<std::size_t>(from)]);
+                if (tries - b.start >= kMemoMinTries && b.maxLength < maxLength) {
+                    Memo& m = memoOf(from, opposites[top], path[top - 1]);
+                    m.key = m_MemoKey;
+                    m.stamp = stamp;
+                    for (std::size_t i = 0; i < Words; ++i) {
+                        m.mask[i] = b.read[i];
+                        m.values[i] = visited[i] & b.read[i];
+                    }
+                    m.tries = tries - b.start;
+                    m.lastArrival = b.lastArrival < 0 ? -1 : b.lastArrival - b.start;
+                    m.maxLength = static_cast<std::int16_t>(b.maxLength - length);
+                    m.maxArrival = static_cast<std::int16_t>(b.maxArrival < 0 ? -1 : b.maxArrival - length);
+                }
+                Below& up = below[top - 1];
+                read(up, b.read);
+                up.lastArrival = std::max(up.lastArrival, b.lastArrival);
+                up.maxLength = std::max(up.maxLength, b.maxLength);
+                up.maxArrival = std::max(up.maxArrival, b.maxArrival);
             }
             Flip(visited, from);
             --top;
@@ -506,17 +570,57 @@ template <int Words> bool GridGraph::SearchBits() {
             // Every step on from the finish is tried and ends there, the finish being taken.
             if (length < maxLength)
                 tries += kBitCount[steps(cells[finish], toOpposite)];
+            if constexpr (memo) {
+                Below& b = below[top];
+                b.lastArrival = tries;
+                b.maxArrival = std::max(b.maxArrival, length);
+                b.maxLength = std::max(b.maxLength, length + 1);
+                read(b, m_Around[2 * static_cast<std::size_t>(finish)]);
+            }
             Flip(visited, to);
             continue;
         }
-        if (length >= maxLength || !CanFinishBits<Words>(from, to, visited)) {
+        if (length >= maxLength) {
+            if constexpr (memo)
+                below[top].maxLength = maxLength;
             Flip(visited, to);
             continue;
+        }
+        if (!CanFinishBits<Words>(from, to, visited, memo ? &below[top].read : nullptr)) {
+            Flip(visited, to);
+            continue;
+        }
+        if constexpr (memo) {
+            // The same cells taken around the same last steps: the same search below, which ended
+            // without a path before; so again unless a finish it meets now comes late or long enough.
+            Below& b = below[top];
+            b.maxLength = std::max(b.maxLength, length);
+            const Memo& m = memoOf(to, toOpposite, from);
+            bool same =
+                m.stamp == stamp && m.key == m_MemoKey && length + m.maxLength < maxLength &&
+                (m.lastArrival < 0 || (tries + m.lastArrival < limit && length + m.maxArrival < minLength));
+            for (std::size_t i = 0; i < Words && same; ++i)
+                same = (visited[i] & m.mask[i]) == m.values[i];
+            if (same) {
+                if (m.lastArrival >= 0) {
+                    b.lastArrival = std::max(b.lastArrival, tries + m.lastArrival);
+                    b.maxArrival = std::max(b.maxArrival, length + m.maxArrival);
+                }
+                b.maxLength = std::max(b.maxLength, length + m.maxLength);
+                read(b, m.mask);
+                tries += m.tries;
+                Flip(visited, to);
+                continue;
+            }
+            Below& next = below[top + 1];
+            next.start = tries;
+            next.lastArrival = -1;
+            next.maxLength = length;
+            next.maxArrival = -1;
+            next.read = {};
         }
         ++top;
-        path[top] = static_cast<std::uint16_t>(to);
-        opposites[top] = toOpposite;
-        open[top] = static_cast<std::uint8_t>(steps(cells[to], toOpposite));
+        enter(top, to, toOpposite);
     }
 }
 
@@ -536,11 +640,15 @@ bool GridGraph::IsCrossBits(int from, int before, const std::array<std::uint64_t
 
 // As IsPathCanFinish after the step from `from` to `to` (not the finish), `to` already taken.
 template <int Words>
-bool GridGraph::CanFinishBits(int from, int to, const std::array<std::uint64_t, Words>& visited) const {
+bool GridGraph::CanFinishBits(int from, int to, const std::array<std::uint64_t, Words>& visited,
+                              Bits* reads) const {
     const int finish = m_Cells[static_cast<std::size_t>(m_Finish)].bit;
+    const BitCell& c = m_BitCells[static_cast<std::size_t>(from)];
+    if (reads)
+        for (std::size_t i = 0; i < Words; ++i)
+            (*reads)[i] |= m_Around[2 * static_cast<std::size_t>(from) + 1][i] | m_FinishSet[i];
     if (Test(visited, finish))
         return false;
-    const BitCell& c = m_BitCells[static_cast<std::size_t>(from)];
     if constexpr (Words == 1) {
         const std::uint64_t open = (m_Exist[0] & ~visited[0]) | std::uint64_t{1} << to;
         unsigned window = 0;
@@ -557,7 +665,12 @@ bool GridGraph::CanFinishBits(int from, int to, const std::array<std::uint64_t, 
         if (kRingJoinsSides[mask])
             return true;
     }
-    return FloodReachesIn<Words>(to, finish, visited);
+    std::array<std::uint64_t, Words> region{};
+    const bool reaches = FloodReachesIn<Words>(to, finish, visited, reads ? &region : nullptr);
+    if (reads)
+        for (std::size_t i = 0; i < Words; ++i)
+            (*reads)[i] |= region[i];
+    return reaches;
 }
 
 // Would the second path, leaving `from`, join all four sides of that cell with the first path?
@@ -598,7 +711,8 @@ bool GridGraph::IsPathCanFinish(int length) {
 }
 
 template <int Words>
-bool GridGraph::FloodReachesIn(int fb, int tb, const std::array<std::uint64_t, Words> visited) const {
+bool GridGraph::FloodReachesIn(int fb, int tb, const std::array<std::uint64_t, Words> visited,
+                               std::array<std::uint64_t, Words>* region) const {
     std::array<std::uint64_t, Words> free{}, reach{}, goal{};
     for (int i = 0; i < Words; ++i)
         free[static_cast<std::size_t>(i)] =
@@ -624,10 +738,26 @@ bool GridGraph::FloodReachesIn(int fb, int tb, const std::array<std::uint64_t, W
             any = any || g != 0;
             hit = hit || (g & goal[static_cast<std::size_t>(i)]) != 0;
         }
-        if (hit)
-            return true;
-        if (!any)
-            return false;
+        if (hit || !any) {
+            // What the answer rests on: the free cells reached and the finish, or without a way, the
+            // reached cells and the taken ones around them.
+            if (region)
+                for (int i = 0; i < Words; ++i) {
+                    const auto at = [&](int j) {
+                        return j >= 0 && j < Words ? reach[static_cast<std::size_t>(j)] : 0;
+                    };
+                    const std::uint64_t r = reach[static_cast<std::size_t>(i)];
+                    const auto up = [&](int s) { return (r << s) | at(i - 1) >> (64 - s); };
+                    const auto down = [&](int s) { return (r >> s) | at(i + 1) << (64 - s); };
+                    const std::uint64_t near = (up(1) & m_NotFirstColumn[static_cast<std::size_t>(i)]) |
+                                               (down(1) & m_NotLastColumn[static_cast<std::size_t>(i)]) |
+                                               up(w) | down(w);
+                    (*region)[static_cast<std::size_t>(i)] =
+                        r | (hit ? goal[static_cast<std::size_t>(i)]
+                                 : near & m_Exist[static_cast<std::size_t>(i)]);
+                }
+            return hit;
+        }
         for (int i = 0; i < Words; ++i)
             reach[static_cast<std::size_t>(i)] |= grow[static_cast<std::size_t>(i)];
     }
@@ -647,13 +777,13 @@ bool GridGraph::FloodReaches(int from, int target) const {
     const int tb = m_Cells[static_cast<std::size_t>(target)].bit;
     switch (m_Words) {
     case 1:
-        return FloodReachesIn<1>(fb, tb, Prefix<1>(m_Visited));
+        return FloodReachesIn<1>(fb, tb, Prefix<1>(m_Visited), nullptr);
     case 2:
-        return FloodReachesIn<2>(fb, tb, Prefix<2>(m_Visited));
+        return FloodReachesIn<2>(fb, tb, Prefix<2>(m_Visited), nullptr);
     case 3:
-        return FloodReachesIn<3>(fb, tb, Prefix<3>(m_Visited));
+        return FloodReachesIn<3>(fb, tb, Prefix<3>(m_Visited), nullptr);
     case 4:
-        return FloodReachesIn<4>(fb, tb, Prefix<4>(m_Visited));
+        return FloodReachesIn<4>(fb, tb, Prefix<4>(m_Visited), nullptr);
     default:
         break;
     }

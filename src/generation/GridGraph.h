@@ -109,11 +109,33 @@ private:
         std::array<std::uint8_t, 3> shiftDown{};
         std::uint16_t window = 0;
     };
+    // What the search below a path cell has read and met so far.
+    struct Below {
+        std::int32_t start = 0;        // tries before its first step
+        std::int32_t lastArrival = -1; // tries at the last arrival at the finish below it
+        std::int32_t maxLength = 0;    // the longest path tried below it
+        std::int32_t maxArrival = -1;  // the longest arrival below it
+        Bits read{};
+    };
+    struct Memo {
+        std::uint64_t key = 0;
+        std::uint32_t stamp = 0;
+        std::int32_t tries = 0;
+        std::int32_t lastArrival = -1; // tries from the start to the last arrival, -1 none
+        std::int16_t maxLength = 0;    // beyond the cell's path length
+        std::int16_t maxArrival = -1;
+        Bits mask{};
+        Bits values{};
+    };
+    static constexpr int kMemoFrom = 2;
+    static constexpr int kMemoMinTries = 4;
+    static constexpr std::size_t kMemoSize = std::size_t{1} << 12;
     template <int Words> bool SearchBits();
     template <int Words>
     bool IsCrossBits(int from, int before, const std::array<std::uint64_t, Words>& visited) const;
+    // `reads`, when given, gathers the cells the answer rests on.
     template <int Words>
-    bool CanFinishBits(int from, int to, const std::array<std::uint64_t, Words>& visited) const;
+    bool CanFinishBits(int from, int to, const std::array<std::uint64_t, Words>& visited, Bits* reads) const;
 
     void BuildSearchGraph();
     void PrepareSearch();
@@ -126,7 +148,8 @@ private:
     bool FloodReaches(int from, int target) const;
     // From bit `from` to bit `target` through the cells not in `visited`.
     template <int Words>
-    bool FloodReachesIn(int from, int target, std::array<std::uint64_t, Words> visited) const;
+    bool FloodReachesIn(int from, int target, std::array<std::uint64_t, Words> visited,
+                        std::array<std::uint64_t, Words>* region) const;
 
     // Vertex objects, reused by the next graph so that rebuilding allocates nothing once grown.
     std::vector<std::unique_ptr<TileVertex>> m_Vertices;
@@ -134,8 +157,15 @@ private:
     std::vector<Cell> m_Cells;
     std::vector<BitCell> m_BitCells; // by bit position
     std::vector<std::uint16_t> m_BitPath;
-    std::vector<std::uint8_t> m_BitOpen;     // per path cell: its steps not yet taken, as BitCell::next bits
-    std::vector<std::int32_t> m_BitOpposite; // per path cell: opposite steps up to it
+    std::vector<std::uint8_t> m_BitOpen; // per path cell: its steps not yet taken, as BitCell::next bits
+    std::vector<std::int32_t> m_BitOpposite;
+    std::vector<Below> m_Below;
+    std::vector<Memo> m_Memo;
+    std::uint32_t m_MemoStamp = 0;
+    std::uint64_t m_MemoKey = 0;
+    Bits m_FinishSet{};
+    std::vector<Bits>
+        m_Around; // by bit position: the neighbours, then the ring // per path cell: opposite steps up to it
     std::vector<std::int16_t> m_Path;
     std::vector<std::int16_t> m_MinPath;
     mutable std::vector<std::int16_t> m_Queue;
