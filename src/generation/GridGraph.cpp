@@ -479,14 +479,13 @@ template <int Words> bool GridGraph::SearchBits() {
                 static_cast<std::int16_t>(i == 0 ? -1 : cells[path[i - 1]].vertex);
         }
     };
-    const auto memoOf = [&](int cell, int opposite, int before) -> Memo& {
-        const std::uint64_t key = static_cast<std::uint64_t>(cell) |
-                                  static_cast<std::uint64_t>(checkCross ? before + 1 : 0) << 16 |
-                                  static_cast<std::uint64_t>(static_cast<std::uint32_t>(opposite)) << 32;
-        const std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
-        Memo& m = m_Memo[static_cast<std::size_t>(h >> 52) & (kMemoSize - 1)];
-        m_MemoKey = key;
-        return m;
+    const auto keyOf = [&](int cell, int opposite, int before) {
+        return static_cast<std::uint64_t>(cell) |
+               static_cast<std::uint64_t>(checkCross ? before + 1 : 0) << 16 |
+               static_cast<std::uint64_t>(static_cast<std::uint32_t>(opposite)) << 32;
+    };
+    const auto slotOf = [&](std::uint64_t key) -> Memo& {
+        return m_Memo[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 52) & (kMemoSize - 1)];
     };
     const auto read = [&](Below& b, const auto& set) {
         for (std::size_t i = 0; i < Words; ++i)
@@ -523,8 +522,9 @@ template <int Words> bool GridGraph::SearchBits() {
                 const int length = top + 1;
                 read(b, m_Around[2 * static_cast<std::size_t>(from)]);
                 if (tries - b.start >= kMemoMinTries && b.maxLength < maxLength) {
-                    Memo& m = memoOf(from, opposites[top], path[top - 1]);
-                    m.key = m_MemoKey;
+                    const std::uint64_t key = keyOf(from, opposites[top], path[top - 1]);
+                    Memo& m = slotOf(key);
+                    m.key = key;
                     m.stamp = stamp;
                     for (std::size_t i = 0; i < Words; ++i) {
                         m.mask[i] = b.read[i];
@@ -567,9 +567,6 @@ template <int Words> bool GridGraph::SearchBits() {
                 countTry = tries;
                 return true;
             }
-            // Every step on from the finish is tried and ends there, the finish being taken.
-            if (length < maxLength)
-                tries += kBitCount[steps(cells[finish], toOpposite)];
             if constexpr (memo) {
                 Below& b = below[top];
                 b.lastArrival = tries;
@@ -577,6 +574,9 @@ template <int Words> bool GridGraph::SearchBits() {
                 b.maxLength = std::max(b.maxLength, length + 1);
                 read(b, m_Around[2 * static_cast<std::size_t>(finish)]);
             }
+            // Every step on from the finish is tried and ends there, the finish being taken.
+            if (length < maxLength)
+                tries += kBitCount[steps(cells[finish], toOpposite)];
             Flip(visited, to);
             continue;
         }
@@ -595,9 +595,10 @@ template <int Words> bool GridGraph::SearchBits() {
             // without a path before; so again unless a finish it meets now comes late or long enough.
             Below& b = below[top];
             b.maxLength = std::max(b.maxLength, length);
-            const Memo& m = memoOf(to, toOpposite, from);
+            const std::uint64_t key = keyOf(to, toOpposite, from);
+            const Memo& m = slotOf(key);
             bool same =
-                m.stamp == stamp && m.key == m_MemoKey && length + m.maxLength < maxLength &&
+                m.stamp == stamp && m.key == key && length + m.maxLength < maxLength &&
                 (m.lastArrival < 0 || (tries + m.lastArrival < limit && length + m.maxArrival < minLength));
             for (std::size_t i = 0; i < Words && same; ++i)
                 same = (visited[i] & m.mask[i]) == m.values[i];

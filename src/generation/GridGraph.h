@@ -109,6 +109,12 @@ private:
         std::array<std::uint8_t, 3> shiftDown{};
         std::uint16_t window = 0;
     };
+    // Boards of more than one word also remember a path cell searched to its end without a path:
+    // its tries, and every cell whose state its search read. A later path that steps onto the same
+    // cell with as many opposite steps (and from the same cell when crossing is checked), with those
+    // cells in the same state, would repeat that search step for step; its tries are added instead
+    // unless a length test could now come out otherwise or an arrival there would now come at or past
+    // the limit. On one-word boards the bookkeeping costs more than the repeats it saves.
     // What the search below a path cell has read and met so far.
     struct Below {
         std::int32_t start = 0;        // tries before its first step
@@ -157,15 +163,13 @@ private:
     std::vector<Cell> m_Cells;
     std::vector<BitCell> m_BitCells; // by bit position
     std::vector<std::uint16_t> m_BitPath;
-    std::vector<std::uint8_t> m_BitOpen; // per path cell: its steps not yet taken, as BitCell::next bits
-    std::vector<std::int32_t> m_BitOpposite;
-    std::vector<Below> m_Below;
+    std::vector<std::uint8_t> m_BitOpen;     // per path cell: its steps not yet taken, as BitCell::next bits
+    std::vector<std::int32_t> m_BitOpposite; // per path cell: opposite steps up to it
+    std::vector<Below> m_Below;              // per path cell
     std::vector<Memo> m_Memo;
-    std::uint32_t m_MemoStamp = 0;
-    std::uint64_t m_MemoKey = 0;
+    std::uint32_t m_MemoStamp = 0; // the search the entries of m_Memo with this stamp belong to
     Bits m_FinishSet{};
-    std::vector<Bits>
-        m_Around; // by bit position: the neighbours, then the ring // per path cell: opposite steps up to it
+    std::vector<Bits> m_Around; // by bit position: the neighbours, then the ring
     std::vector<std::int16_t> m_Path;
     std::vector<std::int16_t> m_MinPath;
     mutable std::vector<std::int16_t> m_Queue;
