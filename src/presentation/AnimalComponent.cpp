@@ -65,7 +65,9 @@ void AnimalComponent::StartFly() {
 void AnimalComponent::OnUpdate(float deltaTime) {
     if (!m_IsMoving) {
         m_TimeCountDelay += deltaTime;
-        if (m_TimeCountDelay >= m_NextTimeStart)
+        // No new flight once ambience is about to rest: it would stop halfway across the view.
+        const Engine* engine = Engine::Current();
+        if (m_TimeCountDelay >= m_NextTimeStart && !(engine && engine->ambientRestDue()))
             StartFly();
         return;
     }
@@ -81,10 +83,16 @@ void AnimalComponent::OnUpdate(float deltaTime) {
 }
 
 void AnimalComponent::Update() {
+    if (!Time::ambientRunning())
+        return; // ambience: the wait stands still while the board is left alone
     OnUpdate(Time::deltaTime());
-    // It counts its wait frame by frame, then flies.
-    if (auto* engine = Engine::Current())
-        engine->RequestFrame();
+    // It counts its wait frame by frame, then flies; a flight under way is seen to its end.
+    if (auto* engine = Engine::Current()) {
+        if (m_IsMoving)
+            engine->HoldAmbientRest();
+        else
+            engine->RequestAmbientFrame();
+    }
     // The wing beat follows the flight speed.
     if (!m_Flap)
         m_Flap = GetComponentInChildren<Animation>();
@@ -141,6 +149,7 @@ GameObject* Build() {
         flap.curves.push_back(beat);
     }
     auto* anim = body->AddComponent<Animation>();
+    anim->ambient = true;
     anim->AddClip(std::move(flap));
     return root;
 }

@@ -95,7 +95,8 @@ Routine Waterfall::IEFill() {
     meshRenderer->SetEnabled(true);
     vertexColors = mesh->colors;
 
-    // The height never passes the limit: the final state holds until the waterfall is stopped.
+    // The height never passes the limit. Once there and fully shown the routine ends: the final state
+    // holds until the waterfall is stopped, and the streaming is the shader's.
     while (sheet->localPosition().y <= limit) {
         const float step = speed * 0.1f * Time::smoothDeltaTime();
         target.y = std::clamp(target.y + step, 0.0f, limit);
@@ -104,6 +105,8 @@ Routine Waterfall::IEFill() {
                                : sheet->localPosition().y / limit;
         sheet->SetLocalScale(fromScale + (toScale - fromScale) * k);
         SetAlpha(k);
+        if (target.y >= limit && k >= 1.0f)
+            break;
         co_await NextFrame();
     }
 }

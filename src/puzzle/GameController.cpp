@@ -38,7 +38,7 @@ void GameController::BehaviourUpdate(float) {
             board->DoWaterWave();
             if (Game()->isHaveWaterWave)
                 if (auto* engine = Engine::Current())
-                    engine->RequestFrame(); // the surface waves every frame
+                    engine->RequestAmbientFrame(); // the surface waves every frame
         }
 }
 

@@ -500,6 +500,8 @@ void LevelObject::DoWaterWave() {
     if (!Game()->isHaveWaterWave)
         return;
     const WaveConfig& wave = Config()->waveConfig;
+    if (!Time::ambientRunning())
+        return; // ambience: the wave stands still while the board is left alone
     m_WaterWaveOffset += Time::deltaTime() * wave.speed;
     for (const auto& g : listGridHaveWater)
         if (g && g->water)

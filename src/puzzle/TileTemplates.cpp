@@ -511,6 +511,7 @@ GameObject* BuildWaterfall() {
     AddRenderer(splash, Art::FoamRing(), NewMaterial("Particles", "Splash", Color{1.0f, 1.0f, 1.0f, 0.85f}),
                 kOrderDevice);
     auto* spray = splash->AddComponent<ParticleSystem>();
+    spray->ambient = true;
     spray->playOnAwake = true;
     spray->looping = true;
     spray->emissionRate = 24.0f;

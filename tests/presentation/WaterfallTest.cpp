@@ -42,6 +42,8 @@ TEST_F(WaterfallTest, FromAFullEndTheSheetUnrollsInAQuarterSecondAndHolds) {
     EXPECT_NEAR(waterfall->mesh->colors.front().a, 1.0f, 1e-4f);
     StepSeconds(1.0f);
     EXPECT_NEAR(sheet->localScale().y, 1.0f, 1e-4f);
+    // Once full nothing of it looks again every frame (the spray is ambience).
+    EXPECT_FALSE(engine.routines().NextDemand().everyFrame);
 }
 
 TEST_F(WaterfallTest, StoppedAtAnEmptyEndItDropsBelowTheVisibleMarkAndHidesOnTheNextStep) {

@@ -137,14 +137,20 @@ void Animation::Sample() {
 }
 
 void Animation::Update() {
+    if (ambient && !Time::ambientRunning())
+        return;
     const float dt = Time::deltaTime();
     for (std::size_t i = 0; i < m_States.size(); ++i) {
         AnimState& s = m_States[i];
         if (!s.enabled || s.speed == 0.0f)
             continue;
         if (Time::timeScale() > 0.0f)
-            if (Engine* engine = Engine::Current())
-                engine->RequestFrame();
+            if (Engine* engine = Engine::Current()) {
+                if (ambient)
+                    engine->RequestAmbientFrame();
+                else
+                    engine->RequestFrame();
+            }
         s.time += dt * s.speed;
         const AnimClip& c = m_Clips[i];
         Apply(c, Wrapped(s.time, c.length, c.wrap));

@@ -47,6 +47,8 @@ struct AnimState {
 class Animation final : public Component {
 public:
     bool playAutomatically = true;
+    // Ambience (scenery, a bird's wing beat): stands still while ambience rests (Engine).
+    bool ambient = false;
     std::string clip; // the default clip's name
 
     void AddClip(AnimClip clip);

@@ -45,6 +45,15 @@ void Engine::AdvanceIdleTime(double seconds) {
     Time::s_Time += seconds * Time::s_TimeScale;
 }
 
+bool Engine::ambientRestDue() const {
+    return m_AmbientRestSeconds > 0.0 && Time::s_RealTime - m_LastActivityReal >= m_AmbientRestSeconds;
+}
+
+bool Engine::GameplayMoving() const {
+    return m_FrameRequested || !Input::s_Touches.empty() || m_Tweens->AnyPlaying() ||
+           AdNetwork::ShowingSecondsLeft() > 0.0 || m_Routines.NextDemand().everyFrame;
+}
+
 std::string Engine::MovingSources() const {
     std::string out;
     const auto add = [&out](bool on, const char* what) {
@@ -54,7 +63,8 @@ std::string Engine::MovingSources() const {
     add(m_FrameRequested, "requested");
     add(!Input::s_Touches.empty(), "touches");
     add(m_Tweens->AnyPlaying(), "tweens");
-    add(m_Renderer->changesWithTime(), "drawing");
+    add(m_AmbientRequested && !m_AmbientResting, "ambience");
+    add(m_Renderer->changesWithTime() && !m_AmbientResting, "drawing");
     add(Http::InFlightCount() > 0, "http");
     add(AdNetwork::ShowingSecondsLeft() > 0.0, "ad-countdown");
     add(m_Routines.NextDemand().everyFrame, "routines");
@@ -63,14 +73,11 @@ std::string Engine::MovingSources() const {
 
 Engine::Demand Engine::NextDemand() const {
     Demand d;
-    const bool touched = !Input::s_Touches.empty();
-    d.moving = m_FrameRequested || touched || m_Tweens->AnyPlaying() || m_Renderer->changesWithTime() ||
-               Http::InFlightCount() > 0 || AdNetwork::ShowingSecondsLeft() > 0.0;
-    const RoutineScheduler::Demand routines = m_Routines.NextDemand();
-    if (routines.everyFrame)
-        d.moving = true;
+    const bool ambient = m_AmbientRequested || m_Renderer->changesWithTime();
+    d.moving = GameplayMoving() || Http::InFlightCount() > 0 || (ambient && !m_AmbientResting);
     if (d.moving)
         return d;
+    const RoutineScheduler::Demand routines = m_Routines.NextDemand();
     const double now = Time::s_RealTime;
     double at = std::min({m_WakeAtReal, routines.realAt, now + AdNetwork::SecondsUntilDue()});
     if (Time::s_TimeScale > 0.0f && routines.scaledAt < std::numeric_limits<double>::infinity())
@@ -189,7 +196,8 @@ void Engine::Step(float dt) {
     if (dt < 0.0f)
         dt = 0.0f;
     ++Time::s_FrameCount;
-    m_FrameRequested = false;
+    const bool ambientHeld = m_AmbientHeld;
+    m_FrameRequested = m_AmbientRequested = m_AmbientHeld = false;
     m_WakeAtReal = std::numeric_limits<double>::infinity();
     Time::s_UnscaledDeltaTime = dt;
     Time::s_DeltaTime = std::min(dt, Time::s_MaximumDeltaTime) * Time::s_TimeScale;
@@ -200,6 +208,18 @@ void Engine::Step(float dt) {
     Time::s_Time += Time::s_DeltaTime;
 
     ProcessInput();
+    // Ambience rests from the first frame the rest is due with nothing of it under way; it goes on
+    // by this frame's length otherwise, whatever the loop slept before.
+    const bool input = !Input::s_Touches.empty() || !Input::s_Keys.pressed.empty() ||
+                       !Input::s_Keys.held.empty() || !Input::s_Keys.text.empty() ||
+                       Input::s_Keys.wheel != 0.0f || !Input::s_Secondary.empty();
+    if (input || m_ActivityNoted)
+        m_LastActivityReal = Time::s_RealTime;
+    m_ActivityNoted = false;
+    m_AmbientResting = ambientRestDue() && !ambientHeld;
+    Time::s_AmbientRunning = !m_AmbientResting;
+    if (!m_AmbientResting)
+        Time::s_AmbientTime += dt;
     m_World.RunStarts();
 
     m_FixedAccumulator += Time::s_DeltaTime;
@@ -228,6 +248,8 @@ void Engine::Step(float dt) {
     m_Gui->Draw();
     m_World.FlushDestroyed();
     RunHooks(Phase::EndOfFrame);
+    if (GameplayMoving())
+        m_LastActivityReal = Time::s_RealTime;
 }
 
 bool Engine::StepUntil(const std::function<bool()>& predicate, int maxFrames, float dt) {

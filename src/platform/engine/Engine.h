@@ -49,7 +49,8 @@ public:
     // What the frame after the last one needs, for a loop that sleeps while nothing moves. `moving`:
     // something moves or looks again every frame (a tween, a routine's next-frame or condition wait,
     // particles, an animation, a held touch, the immediate-mode interface, a drawing that changes
-    // with time alone, a component's RequestFrame), so the next frame is drawn at the frame rate.
+    // with time alone, a component's RequestFrame, ambience unless it rests), so the next frame is
+    // drawn at the frame rate.
     // Otherwise the next frame is needed only for input, a wake-up or after `wakeIn` real seconds
     // (infinity: no timer is pending).
     struct Demand {
@@ -62,6 +63,28 @@ public:
     // For components that move or count time by themselves in Update: the frame after this one is
     // needed too. Asked again every frame it is needed.
     void RequestFrame() { m_FrameRequested = true; }
+    // Ambience: motion that only decorates a board left alone (rippling water, birds, a turning mill,
+    // a pouring waterfall). Once the player has left the game alone for this many real seconds and
+    // nothing else has moved in that time, ambience rests: its clock (Time::ambientTime) stops, its
+    // components stand still and its frames no longer count as motion, so the loop can sleep. The
+    // player's next input (NoteActivity, a touch or key in a frame) wakes it where it stopped. Anything
+    // else that moves (tweens, next-frame routines, RequestFrame, touches, an ad's countdown) keeps it
+    // running. 0, the default (headless and fixed-frame runs): it never rests.
+    void SetAmbientRestSeconds(double seconds) { m_AmbientRestSeconds = seconds > 0.0 ? seconds : 0.0; }
+    double ambientRestSeconds() const { return m_AmbientRestSeconds; }
+    // For ambient components: the frame after this one is needed for ambience only.
+    void RequestAmbientFrame() { m_AmbientRequested = true; }
+    // Ambience in the middle of something that should not stop halfway (a bird crossing the view):
+    // the next frame is needed and the rest waits for it to end.
+    void HoldAmbientRest() { m_AmbientRequested = m_AmbientHeld = true; }
+    // The player did something the engine's input does not carry (the window shown, resized or
+    // focused); the next frame counts it. Touches, keys and the wheel count by themselves.
+    void NoteActivity() { m_ActivityNoted = true; }
+    // Whether ambience rests in this frame.
+    bool ambientResting() const { return m_AmbientResting; }
+    // The player has been away long enough: ambience should start nothing new (a bird stays where it
+    // waits) so that the rest can begin.
+    bool ambientRestDue() const;
     // A frame once this many real seconds have passed, even if nothing else happens. Asked again every
     // frame until it is due.
     void RequestFrameIn(double seconds);
@@ -108,6 +131,8 @@ public:
 private:
     void RunHooks(Phase phase);
     void ProcessInput();
+    // Motion that is not ambience and keeps ambience awake.
+    bool GameplayMoving() const;
 
     World m_World;
     RoutineScheduler m_Routines;
@@ -131,6 +156,12 @@ private:
     bool m_QuitRequested = false;
     bool m_QuitNotified = false;
     bool m_FrameRequested = false;
+    bool m_AmbientRequested = false;
+    bool m_AmbientHeld = false;
+    bool m_AmbientResting = false;
+    bool m_ActivityNoted = false;
+    double m_AmbientRestSeconds = 0.0;
+    double m_LastActivityReal = 0.0; // real time of the last input or non-ambient motion
     double m_WakeAtReal = std::numeric_limits<double>::infinity();
     Engine* m_Previous = nullptr;
 };

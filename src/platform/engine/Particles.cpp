@@ -71,13 +71,17 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Update() {
-    if (!m_Playing && m_Particles.empty())
+    if ((!m_Playing && m_Particles.empty()) || (ambient && !Time::ambientRunning()))
         return;
     const float dt = useRealTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     Simulate(dt);
     if (useRealTime || Time::timeScale() > 0.0f)
-        if (Engine* engine = Engine::Current())
-            engine->RequestFrame();
+        if (Engine* engine = Engine::Current()) {
+            if (ambient)
+                engine->RequestAmbientFrame();
+            else
+                engine->RequestFrame();
+        }
 }
 
 } // namespace Kelvo::Platform

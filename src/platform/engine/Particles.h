@@ -40,6 +40,8 @@ public:
     float sizeJitter = 0.0f;
     Color startColor{1, 1, 1, 1};
     bool useRealTime = false;
+    // Ambience (a waterfall's spray): stands still while ambience rests (Engine).
+    bool ambient = false;
 
     void Play();
     // Stops emitting; particles in flight live on (or are cleared too).

@@ -160,8 +160,8 @@ class IRenderBackend {
 public:
     virtual ~IRenderBackend() = default;
     virtual void Render(World& world) = 0;
-    // Whether the last frame drew something that changes with time alone (rippling water): the next
-    // frame differs even when nothing in the world moves.
+    // Whether the last frame drew something that changes with ambience's time alone (rippling water):
+    // the next frame differs even when nothing in the world moves, unless ambience rests.
     virtual bool changesWithTime() const { return false; }
 };
 

@@ -21,6 +21,11 @@ public:
     static float timeScale() { return s_TimeScale; }
     static void setTimeScale(float v) { s_TimeScale = v < 0.0f ? 0.0f : v; }
     static int frameCount() { return s_FrameCount; }
+    // Ambience's clock (rippling water, birds, a turning mill): unscaled seconds like the real time,
+    // but it stands still while ambience rests, so it goes on from where it stopped.
+    static float ambientTime() { return static_cast<float>(s_AmbientTime); }
+    // Whether ambience moves in this frame. Ambient components do nothing in Update while it rests.
+    static bool ambientRunning() { return s_AmbientRunning; }
 
 private:
     friend class Engine;
@@ -36,6 +41,8 @@ private:
     static inline float s_TimeScale = 1.0f;
     static inline int s_FrameCount = 0;
     static inline bool s_InFixedStep = false;
+    static inline double s_AmbientTime = 0.0;
+    static inline bool s_AmbientRunning = true;
 };
 
 inline void Time::Reset() {
@@ -49,6 +56,8 @@ inline void Time::Reset() {
     s_TimeScale = 1.0f;
     s_FrameCount = 0;
     s_InFixedStep = false;
+    s_AmbientTime = 0.0;
+    s_AmbientRunning = true;
 }
 
 } // namespace Kelvo::Platform

@@ -285,7 +285,7 @@ const MeshUniforms& GlRenderBackend::Impl::Use(MeshMode mode) {
     if (p.frame != frame) {
         p.frame = frame;
         glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniform1f(p.u.time, Time::realtimeSinceStartup());
+        glUniform1f(p.u.time, Time::ambientTime()); // ripples stand still while ambience rests
         glUniform1i(p.u.tex, 0);
     }
     return p.u;

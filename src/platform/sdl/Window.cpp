@@ -1,5 +1,6 @@
 #include "platform/sdl/Window.h"
 
+#include "platform/config/Settings.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -44,6 +46,63 @@ bool Matters(const SDL_Event& e) {
     if (e.type == SDL_MOUSEMOTION)
         return e.motion.which == SDL_TOUCH_MOUSEID || (e.motion.state & SDL_BUTTON_LMASK) != 0;
     return true;
+}
+
+// Whether an event is the player's doing (a key, a press, a pad, the window shown, resized or
+// focused): it wakes resting ambience. Other threads' wake-ups and the pointer passing over do not.
+bool FromPlayer(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_DROPFILE:
+        return true;
+    case SDL_CONTROLLERAXISMOTION:
+        return std::abs(e.caxis.value) > 12000; // a stick pushed, not a resting stick's jitter
+    case SDL_MOUSEMOTION:
+        return Matters(e);
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
+// Seconds the player leaves the game alone before ambience rests ("window.ambientRestSeconds",
+// default 8; 0: never).
+double AmbientRestSeconds() {
+    constexpr double kDefault = 8.0;
+    const std::string text = Settings::GetString("window.ambientRestSeconds", "8");
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0.0) {
+        Debug::LogError("setting window.ambientRestSeconds: \"" + text +
+                        "\" is not a number of zero or more; using 8");
+        return kDefault;
+    }
+    return v;
 }
 
 SDL_Window* OpenWindow(const WindowOptions& o, int width, int height, bool es) {
@@ -616,6 +675,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     });
     // A fixed-frame run (screenshots, start-up figures) draws every frame, moving or not.
     const bool mayRest = !screenshotRun && !options.firstFrameTime;
+    // Ambience rests in such a run only, so fixed frames look the same as ever.
+    engine.SetAmbientRestSeconds(mayRest ? AmbientRestSeconds() : 0.0);
     int status = 0;
     int frames = 0;
     int stillFrames = 0; // frames in a row after which nothing moved
@@ -629,10 +690,12 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
             !screenshotRun && (loop.minimized || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)));
         if (away) {
             // Nothing to show: sleep until something happens.
-            if (SDL_WaitEventTimeout(&e, 1000))
+            bool got = SDL_WaitEventTimeout(&e, 1000) == 1;
+            for (; got; got = SDL_PollEvent(&e) == 1) {
                 loop.Handle(e);
-            while (SDL_PollEvent(&e))
-                loop.Handle(e);
+                if (FromPlayer(e))
+                    engine.NoteActivity();
+            }
             last = deadline = Clock::now();
             continue;
         }
@@ -640,6 +703,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
             // Nothing moves: draw nothing until an event that matters arrives or the first timer is due.
             const Engine::Demand demand = engine.NextDemand();
             bool woken = false;
+            bool player = false;
             while (!woken && loop.running) {
                 const double left = demand.wakeIn - seconds(Clock::now() - last);
                 if (left <= 0.0)
@@ -651,6 +715,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
                 if (!got)
                     continue; // the timeout: due now, or a little early
                 woken = Matters(e);
+                player = player || FromPlayer(e);
                 loop.Handle(e);
             }
             // The clocks go on by the time slept, as if the still frames had been stepped; the next
@@ -664,6 +729,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
             stillFrames = 0;
             if (woken)
                 lastActivity = now;
+            if (player)
+                engine.NoteActivity();
         }
         while (SDL_PollEvent(&e)) {
             loop.Handle(e);
@@ -671,6 +738,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
                 lastActivity = Clock::now();
                 stillFrames = 0;
             }
+            if (FromPlayer(e))
+                engine.NoteActivity();
         }
         if (!loop.running || engine.quitRequested())
             break;

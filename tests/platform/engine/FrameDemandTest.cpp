@@ -148,6 +148,195 @@ TEST_F(FrameDemandTest, IdleTimeSkippedByTheLoopEndsTimedWaitsOnTheNextFrame) {
     EXPECT_NEAR(Time::time(), 5.0f + kDt, 0.01f);
 }
 
+// ---- ambience --------------------------------------------------------------------------------
+
+// Ambience of its own: counts its time while ambience runs and asks for the next frame as ambience.
+struct Ambient : Component {
+    float moved = 0.0f;
+    void Update() override {
+        if (!Time::ambientRunning())
+            return;
+        moved += Time::deltaTime();
+        Engine::Require().RequestAmbientFrame();
+    }
+};
+
+// Draws water that ripples with ambience's time in every frame.
+struct RipplingRenderer : IRenderBackend {
+    void Render(World&) override {}
+    bool changesWithTime() const override { return true; }
+};
+
+constexpr double kRestAfter = 2.0;
+
+// Steps until ambience rests; the frames it took (-1: it did not within maxFrames).
+int StepUntilResting(Engine& engine, int maxFrames = 600) {
+    for (int i = 1; i <= maxFrames; ++i) {
+        engine.Step(kDt);
+        if (engine.ambientResting())
+            return i;
+    }
+    return -1;
+}
+
+struct AmbientRestTest : FrameDemandTest {
+    AmbientRestTest() { engine.SetAmbientRestSeconds(kRestAfter); }
+    NullInputBackend& input() { return dynamic_cast<NullInputBackend&>(engine.input()); }
+};
+
+// Every kind of ambience keeps the frames coming until the player has been away for the delay, then
+// rests where it stands: nothing moves, its clock and its state stand still, even over slept time.
+TEST(AmbientRest, AmbienceAloneRestsAfterTheDelayWithItsClockAndStateFrozen) {
+    struct Case {
+        const char* name;
+        std::function<std::function<float()>(Engine&, GameObject*)> start; // gives a view of its state
+    };
+    const std::vector<Case> cases = {
+        {"component",
+         [](Engine&, GameObject* go) {
+             auto* a = go->AddComponent<Ambient>();
+             return [a] { return a->moved; };
+         }},
+        {"particles",
+         [](Engine&, GameObject* go) {
+             auto* ps = go->AddComponent<ParticleSystem>();
+             ps->ambient = true;
+             ps->emissionRate = 30.0f;
+             ps->startLifetime = 10.0f;
+             ps->Play();
+             return [ps] { return ps->particles().empty() ? 0.0f : ps->particles().front().age; };
+         }},
+        {"animation",
+         [](Engine&, GameObject* go) {
+             auto* anim = go->AddComponent<Animation>();
+             anim->ambient = true;
+             AnimClip clip;
+             clip.name = "bob";
+             clip.length = 0.5f;
+             clip.wrap = AnimWrap::Loop;
+             AnimCurve curve;
+             curve.target = go->transform();
+             curve.keys = {{0.0f, Vector4(0.0f)}, {0.5f, Vector4(1.0f)}};
+             clip.curves.push_back(curve);
+             anim->AddClip(clip);
+             anim->Play("bob");
+             return [anim] { return anim->states().front().time; };
+         }},
+        {"rippling drawing",
+         [](Engine& engine, GameObject*) {
+             engine.SetRenderer(std::make_unique<RipplingRenderer>());
+             return [] { return Time::ambientTime(); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        engine.SetAmbientRestSeconds(kRestAfter);
+        const auto state = c.start(engine, GameObject::Create("thing"));
+        engine.Step(kDt);
+        EXPECT_TRUE(engine.NextDemand().moving);
+        const int frames = StepUntilResting(engine);
+        EXPECT_NEAR((frames + 1) * kDt, kRestAfter, 2 * kDt);
+        const float clock = Time::ambientTime();
+        const float at = state();
+        EXPECT_GT(at, 0.0f);
+        EXPECT_FALSE(engine.NextDemand().moving) << engine.MovingSources();
+        engine.StepFrames(30);
+        engine.AdvanceIdleTime(60.0);
+        engine.StepFrames(2);
+        EXPECT_TRUE(engine.ambientResting());
+        EXPECT_FALSE(engine.NextDemand().moving) << engine.MovingSources();
+        EXPECT_EQ(Time::ambientTime(), clock);
+        EXPECT_EQ(state(), at);
+    }
+}
+
+// The player's first input wakes ambience where it stopped: its clock goes on by one frame, no jump.
+TEST_F(AmbientRestTest, InputWakesAmbienceWhereItStopped) {
+    struct Case {
+        const char* name;
+        std::function<void(AmbientRestTest&)> input;
+    };
+    const std::vector<Case> cases = {
+        {"window event", [](AmbientRestTest& t) { t.engine.NoteActivity(); }},
+        {"touch", [](AmbientRestTest& t) { t.input().InjectTouches({Touch{}}); }},
+        {"key", [](AmbientRestTest& t) { t.input().InjectKey(KeyCode::Space); }},
+        {"right click",
+         [](AmbientRestTest& t) {
+             t.input().InjectSecondaryPress({1.0f, 1.0f});
+         }},
+    };
+    auto* ambient = go->AddComponent<Ambient>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(StepUntilResting(engine), 0);
+        engine.AdvanceIdleTime(30.0);
+        const float clock = Time::ambientTime();
+        const float moved = ambient->moved;
+        c.input(*this);
+        engine.Step(kDt);
+        EXPECT_FALSE(engine.ambientResting());
+        EXPECT_TRUE(engine.NextDemand().moving);
+        EXPECT_NEAR(Time::ambientTime() - clock, kDt, 1e-4f);
+        EXPECT_NEAR(ambient->moved - moved, kDt, 1e-4f);
+        // The idle count starts again from the input.
+        engine.StepSeconds(static_cast<float>(kRestAfter) - 0.1f);
+        EXPECT_FALSE(engine.ambientResting());
+    }
+}
+
+// Motion that is not ambience (a tile turning, water filling) keeps ambience running with it; the
+// delay counts from its end.
+TEST_F(AmbientRestTest, GameplayMotionKeepsAmbienceAwakeAndTheDelayCountsFromItsEnd) {
+    go->AddComponent<Ambient>();
+    Tweens::DoMoveX(go->transform(), 3.0f, 5.0f);
+    for (int i = 0; i < 299; ++i) {
+        engine.Step(kDt);
+        ASSERT_FALSE(engine.ambientResting()) << "frame " << i;
+    }
+    EXPECT_NEAR(Time::ambientTime(), Time::realtimeSinceStartup(), 1e-4f);
+    const double tweenEnd = Time::realtimeAsDouble();
+    ASSERT_GT(StepUntilResting(engine), 0);
+    EXPECT_NEAR(Time::realtimeAsDouble() - tweenEnd, kRestAfter, 3 * kDt);
+    // Gameplay that starts by itself while ambience rests (a timed hint) wakes it too.
+    Tweens::DoMoveX(go->transform(), 0.0f, 1.0f);
+    engine.Step(kDt);
+    engine.Step(kDt);
+    EXPECT_FALSE(engine.ambientResting());
+}
+
+// Ambience in the middle of something (a bird crossing) holds the rest off until it is done; what
+// waits for the rest's start sees it due meanwhile.
+TEST_F(AmbientRestTest, AHeldAmbienceFinishesBeforeTheRest) {
+    struct Crossing : Component {
+        int framesLeft = 240;
+        void Update() override {
+            if (Time::ambientRunning() && framesLeft > 0 && --framesLeft > 0)
+                Engine::Require().HoldAmbientRest();
+        }
+    };
+    engine.StepSeconds(static_cast<float>(kRestAfter) - 0.5f);
+    auto* crossing = go->AddComponent<Crossing>();
+    while (crossing->framesLeft > 0) {
+        engine.Step(kDt);
+        ASSERT_FALSE(engine.ambientResting()) << crossing->framesLeft;
+        ASSERT_TRUE(crossing->framesLeft == 0 || engine.NextDemand().moving);
+    }
+    EXPECT_TRUE(engine.ambientRestDue());
+    engine.Step(kDt);
+    EXPECT_TRUE(engine.ambientResting());
+}
+
+TEST_F(FrameDemandTest, AmbienceNeverRestsUnlessTheLoopAsks) {
+    go->AddComponent<Ambient>();
+    for (int i = 0; i < 1800; ++i) {
+        engine.Step(kDt);
+        ASSERT_TRUE(engine.NextDemand().moving) << "frame " << i;
+    }
+    EXPECT_FALSE(engine.ambientResting());
+    EXPECT_NEAR(Time::ambientTime(), Time::realtimeSinceStartup(), 1e-3f);
+}
+
 TEST_F(FrameDemandTest, WakeReachesTheHandlerFromAnyThread) {
     static int wakes = 0;
     wakes = 0;
