@@ -619,8 +619,10 @@ struct FrameStats {
         frames = 0;
     }
     std::string moving;
-    void Add(double now, double step, double render, long meshUploads, std::string movingNow) {
+    bool ambientResting = false;
+    void Add(double now, double step, double render, long meshUploads, std::string movingNow, bool resting) {
         moving = std::move(movingNow);
+        ambientResting = resting;
         uploads = meshUploads;
         stepMs += step;
         renderMs += render;
@@ -632,10 +634,10 @@ struct FrameStats {
         std::fprintf(
             stderr,
             "pipeflow frame stats: %.1f fps, step %.2f ms (render %.2f ms) per frame, %.1f mesh uploads "
-            "per frame, CPU %.0f%% of one core; moving: %s\n",
+            "per frame, CPU %.0f%% of one core; moving: %s%s\n",
             frames / span, stepMs / frames, renderMs / frames,
             static_cast<double>(uploads - uploadsStart) / frames, 100.0 * cpu / span,
-            moving.empty() ? "nothing" : moving.c_str());
+            moving.empty() ? "nothing" : moving.c_str(), ambientResting ? "; ambience rests" : "");
         Begin(now);
         uploadsStart = uploads;
     }
@@ -760,7 +762,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
             const auto* gl = dynamic_cast<const GlRenderBackend*>(&engine.renderer());
             frameStats.Add(seconds(stepped - origin), seconds(stepped - frameStart) * 1000.0,
                            gl ? gl->stats().lastRenderMs : 0.0, gl ? gl->stats().meshUploads : 0,
-                           engine.MovingSources());
+                           engine.MovingSources(), engine.ambientResting());
         }
 
         if (screenshotRun && frames >= screenshotFrames) {
