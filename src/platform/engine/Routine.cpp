@@ -89,12 +89,11 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 void RoutineScheduler::Clear() {
-    for (auto& e : m_Entries)
-        if (!e->running)
-            Destroy(*e);
-        else
-            e->stopped = true;
-    std::erase_if(m_Entries, [](const auto& e) { return !e->root; });
+    ++m_Walking;
+    for (std::size_t i = 0; i < m_Entries.size(); ++i)
+        StopEntry(*m_Entries[i]);
+    --m_Walking;
+    Sweep(true);
 }
 
 RoutineHandle RoutineScheduler::Start(int ownerId, Routine routine) {
@@ -105,24 +104,52 @@ RoutineHandle RoutineScheduler::Start(int ownerId, Routine routine) {
     entry->id = m_NextId++;
     entry->ownerId = ownerId;
     entry->root = h;
-    Entry& e = *entry;
+    Entry* e = entry.get();
     m_Entries.push_back(std::move(entry));
-    const RoutineHandle handle{e.id};
+    Entry*& head = m_OwnerHead[ownerId];
+    e->ownerNext = head;
+    if (head)
+        head->ownerPrev = e;
+    head = e;
+    const RoutineHandle handle{e->id};
     // The first segment runs now; nothing waits before it.
     h.promise().wait = detail::WaitKind::None;
-    Entry* stable = m_Entries.back().get();
-    if (!Drive(*stable))
-        Destroy(*stable);
-    if (!m_Ticking)
-        std::erase_if(m_Entries, [](const auto& x) { return !x->root; });
+    if (!Drive(*e))
+        Destroy(*e);
+    Sweep(false);
     return handle;
 }
 
 void RoutineScheduler::Destroy(Entry& e) {
-    if (e.root) {
-        detail::DestroyChain(e.root);
-        e.root = {};
+    if (!e.root)
+        return;
+    detail::DestroyChain(e.root);
+    e.root = {};
+    ++m_Ended;
+    if (e.ownerPrev) {
+        e.ownerPrev->ownerNext = e.ownerNext;
+    } else if (auto it = m_OwnerHead.find(e.ownerId); it != m_OwnerHead.end() && it->second == &e) {
+        if (e.ownerNext)
+            it->second = e.ownerNext;
+        else
+            m_OwnerHead.erase(it);
     }
+    if (e.ownerNext)
+        e.ownerNext->ownerPrev = e.ownerPrev;
+    e.ownerPrev = e.ownerNext = nullptr;
+}
+
+void RoutineScheduler::Sweep(bool always) {
+    if (m_Ticking || m_Walking > 0 || m_Ended == 0 || (!always && m_Ended * 2 < m_Entries.size()))
+        return;
+    std::erase_if(m_Entries, [](const auto& x) { return !x->root; });
+    m_Ended = 0;
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Find(int id) const {
+    const auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), id,
+                                     [](const auto& e, int value) { return e->id < value; });
+    return it != m_Entries.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 bool RoutineScheduler::Drive(Entry& e) {
@@ -186,38 +213,42 @@ void RoutineScheduler::Tick() {
             Destroy(*e);
     }
     m_Ticking = false;
-    std::erase_if(m_Entries, [](const auto& x) { return !x->root; });
+    Sweep(true);
+}
+
+void RoutineScheduler::StopEntry(Entry& e) {
+    if (!e.root)
+        return;
+    if (e.running)
+        e.stopped = true;
+    else
+        Destroy(e);
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    for (auto& e : m_Entries) {
-        if (e->id == handle.id && e->root) {
-            if (e->running)
-                e->stopped = true;
-            else
-                Destroy(*e);
-        }
-    }
-    if (!m_Ticking)
-        std::erase_if(m_Entries, [](const auto& x) { return !x->root && !x->running; });
+    if (Entry* e = Find(handle.id))
+        StopEntry(*e);
+    Sweep(false);
 }
 
 void RoutineScheduler::StopOwner(int ownerId) {
-    for (auto& e : m_Entries) {
-        if (e->ownerId == ownerId && e->root) {
-            if (e->running)
-                e->stopped = true;
-            else
-                Destroy(*e);
-        }
+    const auto it = m_OwnerHead.find(ownerId);
+    if (it == m_OwnerHead.end())
+        return;
+    // Entries stay in memory during the walk, whatever a dying routine's locals do.
+    ++m_Walking;
+    for (Entry* e = it->second; e;) {
+        Entry* next = e->ownerNext;
+        StopEntry(*e);
+        e = next;
     }
-    if (!m_Ticking)
-        std::erase_if(m_Entries, [](const auto& x) { return !x->root && !x->running; });
+    --m_Walking;
+    Sweep(false);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    return std::any_of(m_Entries.begin(), m_Entries.end(),
-                       [&](const auto& e) { return e->id == handle.id && e->root && !e->stopped; });
+    const Entry* e = Find(handle.id);
+    return e && e->root && !e->stopped;
 }
 
 int RoutineScheduler::Count() const {

@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -161,12 +162,24 @@ private:
         Routine::Handle root;
         bool stopped = false;
         bool running = false;
+        // The owner's routines form a list, so stopping them never walks the others.
+        Entry* ownerPrev = nullptr;
+        Entry* ownerNext = nullptr;
     };
     // Runs the routine's innermost active frame while its wait holds. Returns false when it ended.
     bool Drive(Entry& e);
     void Destroy(Entry& e);
+    void StopEntry(Entry& e);
+    Entry* Find(int id) const;
+    // Drops ended entries: always after a pass, otherwise once they are half of the list, so a
+    // start or stop costs O(1) amortised.
+    void Sweep(bool always);
 
+    // In start order (ids ascending): a pass resumes routines in the order they were started.
     std::vector<std::unique_ptr<Entry>> m_Entries;
+    std::unordered_map<int, Entry*> m_OwnerHead;
+    std::size_t m_Ended = 0;
+    int m_Walking = 0;
     int m_NextId = 1;
     bool m_Ticking = false;
 };
