@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace Kelvo {
 
@@ -408,14 +409,26 @@ void GamePlayGroup::CreateLevelSolution() {
     if (solved->background)
         solved->background->SetActive(false);
     levelSolution = solved;
+    // The copy's turns leave the playable board as it is: it is traced once for all of them, before
+    // the fixed tiles turn (each of those is answered on its own).
+    const Ref<LevelObject> boardRef(board);
+    board->BeginTurnBatch();
+    bool batchOpen = true;
+    const auto closeBatch = [&batchOpen, boardRef] {
+        if (std::exchange(batchOpen, false) && boardRef)
+            boardRef->EndTurnBatch();
+    };
     const Ref<GamePlayGroup> self(this);
     const Ref<LevelObject> solvedRef(solved);
-    solved->StartCoroutine(solved->IEAutoPlaySolve(LevelSolution(), true, [self, solvedRef] {
+    // Immediate: the routine, and with it the completion, ends within this call.
+    solved->StartCoroutine(solved->IEAutoPlaySolve(LevelSolution(), true, [self, solvedRef, closeBatch] {
+        closeBatch();
         if (!self || !solvedRef)
             return;
         solvedRef->SetListGridHaveWater();
         self->SetFixedGrid();
     }));
+    closeBatch();
 }
 
 std::vector<BaseGrid*> GamePlayGroup::GetListFixedGrid(LevelObject& solved, int level) const {

@@ -75,8 +75,7 @@ void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& 
         LevelObject* board = GamePlay()->curLevelObj.Get();
         if (!board)
             throw std::logic_error("A tile finished a turn while no board exists");
-        board->CheckConnect();
-        board->CheckGameOver();
+        board->OnTurnDone();
     } else if (gameEvent == EventList::GamePlay::ON_GRID_ROTATE) {
         LevelObject* board = GamePlay()->curLevelObj.Get();
         if (!board)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Kelvo {
 
@@ -134,6 +135,24 @@ void LevelObject::SetGameModeValue() {
 }
 
 // ---- tracing and flow ------------------------------------------------------------------------
+
+void LevelObject::OnTurnDone() {
+    if (m_TurnBatch > 0) {
+        ++m_TurnsWaiting;
+        return;
+    }
+    CheckConnect();
+    CheckGameOver();
+}
+
+void LevelObject::EndTurnBatch() {
+    if (m_TurnBatch == 0 || --m_TurnBatch > 0 || m_TurnsWaiting == 0)
+        return;
+    const int turns = std::exchange(m_TurnsWaiting, 0);
+    CheckConnect();
+    for (int i = 0; i < turns; ++i)
+        CheckGameOver();
+}
 
 void LevelObject::CheckConnect() {
     SetListGridHaveWater();
