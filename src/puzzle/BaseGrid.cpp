@@ -179,10 +179,13 @@ bool BaseGrid::IsCanLeakWater() const {
 
 const std::vector<Ref<BaseGrid>>& BaseGrid::GetListGridCanConnect(const IGridLookup& level) {
     listGridConnect.clear();
-    CheckGridConnect(level, {boardId.x, boardId.y + 1});
-    CheckGridConnect(level, {boardId.x, boardId.y - 1});
-    CheckGridConnect(level, {boardId.x - 1, boardId.y});
-    CheckGridConnect(level, {boardId.x + 1, boardId.y});
+    // Each world position is a walk up the tree: this tile's ends are placed once for all four sides.
+    PlacedEnds mine;
+    const int count = PlaceEnds(mine);
+    ConnectTo(level.GetGrid({boardId.x, boardId.y + 1}), mine, count);
+    ConnectTo(level.GetGrid({boardId.x, boardId.y - 1}), mine, count);
+    ConnectTo(level.GetGrid({boardId.x - 1, boardId.y}), mine, count);
+    ConnectTo(level.GetGrid({boardId.x + 1, boardId.y}), mine, count);
     return listGridConnect;
 }
 
@@ -190,14 +193,34 @@ void BaseGrid::CheckGridConnect(const IGridLookup& level, Vector2Int id) {
     BaseGrid* grid = level.GetGrid(id);
     if (!grid)
         return;
-    const std::vector<ModuleConnector*> others = grid->ListActiveConnector();
-    for (ModuleConnector* c : ListActiveConnector())
-        for (ModuleConnector* o : others)
-            if (glm::distance(c->transform()->position(), o->transform()->position()) <
-                ModuleConnector::kConnectDistance) {
+    PlacedEnds mine;
+    const int count = PlaceEnds(mine);
+    ConnectTo(grid, mine, count);
+}
+
+int BaseGrid::PlaceEnds(PlacedEnds& ends) const {
+    int count = 0;
+    if (water)
+        for (const auto& c : water->moduleConnectors)
+            if (c)
+                ends[static_cast<std::size_t>(count++)] = {c.Get(), c->transform()->position()};
+    return count;
+}
+
+void BaseGrid::ConnectTo(BaseGrid* grid, const PlacedEnds& mine, int mineCount) {
+    if (!grid)
+        return;
+    PlacedEnds others;
+    const int otherCount = grid->PlaceEnds(others);
+    for (int i = 0; i < mineCount; ++i)
+        for (int k = 0; k < otherCount; ++k) {
+            const auto& [c, cp] = mine[static_cast<std::size_t>(i)];
+            const auto& [o, op] = others[static_cast<std::size_t>(k)];
+            if (glm::distance(cp, op) < ModuleConnector::kConnectDistance) {
                 listGridConnect.emplace_back(grid);
                 c->SetConnect(o);
             }
+        }
 }
 
 ModuleConnector* BaseGrid::FarthestConnector(const Vector3& from) const {

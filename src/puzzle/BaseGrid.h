@@ -128,6 +128,10 @@ public:
 private:
     std::string InstanceSuffix() const { return std::to_string(gameObject()->GetInstanceID()); }
     ModuleConnector* FarthestConnector(const Vector3& from) const;
+    // The live ends with their world positions, in end order; returns how many.
+    using PlacedEnds = std::array<std::pair<ModuleConnector*, Vector3>, 4>;
+    int PlaceEnds(PlacedEnds& ends) const;
+    void ConnectTo(BaseGrid* grid, const PlacedEnds& mine, int mineCount);
     // The lift of the container and the turn of the tile, as one sequence under TweenID.
     void PlayTurn(const Vector3& targetEuler, std::function<void()> onDone);
 };
