@@ -5,9 +5,69 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace Kelvo::Platform {
 namespace detail {
+
+namespace {
+// Free frames by size in 64-byte steps up to 4 KiB, each list threaded through the free blocks.
+// Sanitizer builds take every frame from the heap so that a use after the end is still caught.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 64;
+constexpr int kFramesKept = 64;
+
+struct FramePool {
+    struct Free {
+        Free* next;
+    };
+    Free* lists[kFrameClasses] = {};
+    int counts[kFrameClasses] = {};
+    ~FramePool();
+};
+thread_local bool t_PoolGone = false;
+thread_local FramePool t_Pool;
+
+FramePool::~FramePool() {
+    t_PoolGone = true;
+    for (Free*& list : lists)
+        while (list)
+            ::operator delete(std::exchange(list, list->next));
+}
+
+std::size_t FrameClass(std::size_t size) {
+    return (size + kFrameStep - 1) / kFrameStep;
+}
+} // namespace
+
+void* RoutinePromise::operator new(std::size_t size) {
+    const std::size_t k = FrameClass(size);
+    if (!kPoolFrames || k >= kFrameClasses || t_PoolGone)
+        return ::operator new(size);
+    if (FramePool::Free* block = t_Pool.lists[k]) {
+        t_Pool.lists[k] = block->next;
+        --t_Pool.counts[k];
+        return block;
+    }
+    return ::operator new(k* kFrameStep);
+}
+
+void RoutinePromise::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t k = FrameClass(size);
+    if (!kPoolFrames || k >= kFrameClasses || t_PoolGone || t_Pool.counts[k] >= kFramesKept) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* block = static_cast<FramePool::Free*>(frame);
+    block->next = t_Pool.lists[k];
+    t_Pool.lists[k] = block;
+    ++t_Pool.counts[k];
+}
 
 Routine RoutinePromise::get_return_object() {
     return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this));
@@ -100,13 +160,20 @@ RoutineHandle RoutineScheduler::Start(int ownerId, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h)
         return {};
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (m_Spare.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(m_Spare.back());
+        m_Spare.pop_back();
+        *entry = Entry{};
+    }
     entry->id = m_NextId++;
     entry->ownerId = ownerId;
     entry->root = h;
     Entry* e = entry.get();
     m_Entries.push_back(std::move(entry));
-    Entry*& head = m_OwnerHead[ownerId];
+    Entry*& head = *OwnerHead(ownerId);
     e->ownerNext = head;
     if (head)
         head->ownerPrev = e;
@@ -128,21 +195,41 @@ void RoutineScheduler::Destroy(Entry& e) {
     ++m_Ended;
     if (e.ownerPrev) {
         e.ownerPrev->ownerNext = e.ownerNext;
-    } else if (auto it = m_OwnerHead.find(e.ownerId); it != m_OwnerHead.end() && it->second == &e) {
-        if (e.ownerNext)
-            it->second = e.ownerNext;
-        else
-            m_OwnerHead.erase(it);
+    } else {
+        const auto it = std::lower_bound(m_Owners.begin(), m_Owners.end(), e.ownerId,
+                                         [](const auto& o, int id) { return o.first < id; });
+        if (it != m_Owners.end() && it->first == e.ownerId && it->second == &e) {
+            if (e.ownerNext)
+                it->second = e.ownerNext;
+            else
+                m_Owners.erase(it);
+        }
     }
     if (e.ownerNext)
         e.ownerNext->ownerPrev = e.ownerPrev;
     e.ownerPrev = e.ownerNext = nullptr;
 }
 
+RoutineScheduler::Entry** RoutineScheduler::OwnerHead(int ownerId) {
+    auto it = std::lower_bound(m_Owners.begin(), m_Owners.end(), ownerId,
+                               [](const auto& o, int id) { return o.first < id; });
+    if (it == m_Owners.end() || it->first != ownerId)
+        it = m_Owners.insert(it, {ownerId, nullptr});
+    return &it->second;
+}
+
 void RoutineScheduler::Sweep(bool always) {
+    constexpr std::size_t kSpareKept = 256;
     if (m_Ticking || m_Walking > 0 || m_Ended == 0 || (!always && m_Ended * 2 < m_Entries.size()))
         return;
-    std::erase_if(m_Entries, [](const auto& x) { return !x->root; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+        if (m_Entries[i]->root)
+            m_Entries[kept++] = std::move(m_Entries[i]);
+        else if (m_Spare.size() < kSpareKept)
+            m_Spare.push_back(std::move(m_Entries[i]));
+    }
+    m_Entries.resize(kept);
     m_Ended = 0;
 }
 
@@ -232,8 +319,9 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopOwner(int ownerId) {
-    const auto it = m_OwnerHead.find(ownerId);
-    if (it == m_OwnerHead.end())
+    const auto it = std::lower_bound(m_Owners.begin(), m_Owners.end(), ownerId,
+                                     [](const auto& o, int id) { return o.first < id; });
+    if (it == m_Owners.end() || it->first != ownerId)
         return;
     // Entries stay in memory during the walk, whatever a dying routine's locals do.
     ++m_Walking;
