@@ -154,15 +154,19 @@ std::vector<ModuleConnector*> BaseGrid::ListActiveConnector() const {
     return water ? water->ListActiveConnector() : std::vector<ModuleConnector*>{};
 }
 
+ConnectorSet BaseGrid::ActiveConnectors() const {
+    return water ? water->ActiveConnectors() : ConnectorSet{};
+}
+
 ModuleConnector* BaseGrid::StarterConnector() const {
-    for (ModuleConnector* c : ListActiveConnector())
+    for (ModuleConnector* c : ActiveConnectors())
         if (c->IsStarter)
             return c;
     return nullptr;
 }
 
 ModuleConnector* BaseGrid::FinishConnector() const {
-    for (ModuleConnector* c : ListActiveConnector())
+    for (ModuleConnector* c : ActiveConnectors())
         if (c->IsFinal)
             return c;
     return nullptr;
@@ -171,7 +175,7 @@ ModuleConnector* BaseGrid::FinishConnector() const {
 bool BaseGrid::IsCanLeakWater() const {
     if (isFinish)
         return false;
-    for (const ModuleConnector* c : ListActiveConnector())
+    for (const ModuleConnector* c : ActiveConnectors())
         if (!c->IsHaveConnector() && !c->IsStarter)
             return true;
     return false;
@@ -200,10 +204,8 @@ void BaseGrid::CheckGridConnect(const IGridLookup& level, Vector2Int id) {
 
 int BaseGrid::PlaceEnds(PlacedEnds& ends) const {
     int count = 0;
-    if (water)
-        for (const auto& c : water->moduleConnectors)
-            if (c)
-                ends[static_cast<std::size_t>(count++)] = {c.Get(), c->transform()->position()};
+    for (ModuleConnector* c : ActiveConnectors())
+        ends[static_cast<std::size_t>(count++)] = {c, c->transform()->position()};
     return count;
 }
 
@@ -226,7 +228,7 @@ void BaseGrid::ConnectTo(BaseGrid* grid, const PlacedEnds& mine, int mineCount) 
 ModuleConnector* BaseGrid::FarthestConnector(const Vector3& from) const {
     ModuleConnector* farthest = nullptr;
     float best = -1.0f;
-    for (ModuleConnector* c : ListActiveConnector()) {
+    for (ModuleConnector* c : ActiveConnectors()) {
         // Strictly farther: on a tie the earlier end stays.
         const float d = glm::distance(c->transform()->position(), from);
         if (d > best) {
@@ -254,7 +256,7 @@ void BaseGrid::SetFinishConnector(const Vector3& boardPosition) {
 }
 
 void BaseGrid::Drain(bool isSlow) {
-    const std::vector<ModuleConnector*> ends = ListActiveConnector();
+    const ConnectorSet ends = ActiveConnectors();
     if (ends.empty())
         return;
     water->DrainFromConnector(ends.front(), isSlow);

@@ -18,6 +18,7 @@ namespace Kelvo {
 
 class BaseGrid;
 class WaterMeshAnim;
+struct ConnectorSet;
 
 // The board as a tile sees it when it looks for its neighbours.
 class IGridLookup {
@@ -108,6 +109,8 @@ public:
 
     bool IsSpecialGrid() const { return IsSpecialShape(shapeType); }
     std::vector<ModuleConnector*> ListActiveConnector() const;
+    // The same without a heap list.
+    ConnectorSet ActiveConnectors() const;
     ModuleConnector* StarterConnector() const;
     ModuleConnector* FinishConnector() const;
     // A free end other than the entry lets water spill; the finish tile never leaks.

@@ -195,7 +195,7 @@ void LevelObject::SetFillWater() {
     for (const auto& tile : listGridHaveWater) {
         if (!tile)
             continue;
-        for (ModuleConnector* c : tile->ListActiveConnector())
+        for (ModuleConnector* c : tile->ActiveConnectors())
             if (c->IsHaveConnector() && c->IsHaveWater())
                 c->connectedConnector->Fill(true);
     }
@@ -221,7 +221,7 @@ void LevelObject::SetWaterfall() {
     for (const auto& tile : listGridHaveWater) {
         if (!tile)
             continue;
-        for (ModuleConnector* c : tile->ListActiveConnector())
+        for (ModuleConnector* c : tile->ActiveConnectors())
             if (!c->IsStillConnect() && c->IsHaveWater())
                 c->CreateWaterfall();
     }
