@@ -54,7 +54,19 @@ bool Debug::PassesFilter(LogType type) {
     return static_cast<int>(type) <= static_cast<int>(f);
 }
 
+namespace {
+thread_local Debug::Captured* t_Capture = nullptr;
+} // namespace
+
+void Debug::CaptureThread(Captured* into) {
+    t_Capture = into;
+}
+
 void Debug::Write(LogType type, std::string_view message) {
+    if (t_Capture) {
+        t_Capture->emplace_back(type, std::string(message));
+        return;
+    }
     LogState& s = State();
     const std::string text(message);
     if (PassesFilter(type)) {
