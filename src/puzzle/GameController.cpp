@@ -48,6 +48,9 @@ void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& 
         game->SetGameState(GameState::Win);
         OnGameOver();
         game->isShowWin = true;
+        // The next level is counted now: a generated one is made while the win screen shows.
+        if (auto* group = GamePlay())
+            group->PrepareNextLevel();
         if (auto* confetti = Pool::Get<ConfettiGroup>())
             confetti->ShowConfetti();
         if (auto* services = Services()) {
