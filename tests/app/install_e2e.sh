@@ -37,8 +37,14 @@ done
 grep -q '^\.TH PIPEFLOW 6' "$root/share/man/man6/pipeflow.6" || fail "no man page"
 grep -q 'autoplay' "$root/share/man/man6/pipeflow.6" || fail "the man page lacks the --help text"
 
-(cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1) ||
-    fail "cpack: $(tail -5 "$work/cpack.log")"
+# cpack stages the whole tree on disk again; a failure says why (the error lines and the free space),
+# and one that came from the machine (a momentary full disk) gets a second try.
+pack() { (cd "$work" && rm -rf deb && cpack --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1); }
+if ! pack; then
+    echo "install test: cpack failed once: $(grep -A3 -i 'error' "$work/cpack.log" | head -20)" >&2
+    df -h "$work" >&2 || true
+    pack || fail "cpack: $(grep -A3 -i 'error' "$work/cpack.log" | head -20)"
+fi
 deb=$(ls "$work"/deb/*.deb)
 dpkg-deb -c "$deb" >"$work/deb.list"
 grep -q './usr/bin/pipeflow$' "$work/deb.list" || fail "the package lacks the program"

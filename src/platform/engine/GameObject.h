@@ -76,7 +76,8 @@ private:
     bool m_EnableCalled = false; // OnEnable delivered and OnDisable not yet
     bool m_Destroying = false;
     int m_BehaviourIndex = -1;
-    int m_RendererIndex = -1; // slot in the world's live mesh renderers, -1 none
+    int m_RendererIndex = -1;             // slot in the world's live mesh renderers, -1 none
+    int m_HookSlot[4] = {-1, -1, -1, -1}; // slot in the world's list of each frame hook, -1 none
     static constexpr unsigned char kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4, kNoGui = 8;
     unsigned char m_NoHooks = 0;
 };

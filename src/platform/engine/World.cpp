@@ -46,6 +46,14 @@ void World::OnAttached(Component* c) {
     MarkStructureChanged();
     c->m_BehaviourIndex = static_cast<int>(m_Behaviours.size());
     m_Behaviours.push_back(c);
+    for (std::size_t h = 0; h < kHookCount; ++h) {
+        if (c->m_NoHooks & HookBit(h)) {
+            c->m_HookSlot[h] = -1;
+        } else {
+            c->m_HookSlot[h] = static_cast<int>(m_Hooked[h].size());
+            m_Hooked[h].push_back(c);
+        }
+    }
     if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
         c->m_RendererIndex = static_cast<int>(m_MeshRenderers.size());
         m_MeshRenderers.push_back(r);
@@ -290,6 +298,15 @@ void World::FlushDestroyed() {
             m_Behaviours[i]->m_BehaviourIndex = static_cast<int>(i);
         m_BehavioursDirty = false;
     }
+    for (std::size_t h = 0; h < kHookCount; ++h) {
+        if (!m_HookedDirty[h] || m_IterDepth != 0)
+            continue;
+        auto& list = m_Hooked[h];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i]->m_HookSlot[h] = static_cast<int>(i);
+        m_HookedDirty[h] = false;
+    }
 }
 
 void World::DisableTree(GameObject* go) {
@@ -322,6 +339,7 @@ void World::DestroyComponentNow(Component* c) {
         m_Behaviours[static_cast<std::size_t>(c->m_BehaviourIndex)] = nullptr;
         m_BehavioursDirty = true;
     }
+    DropHooks(c);
     Unregister(c);
     std::erase(m_PendingWake, c);
     std::erase(m_PendingStart, c);
@@ -409,6 +427,7 @@ void World::Forget(GameObject* g) {
             m_Behaviours[static_cast<std::size_t>(c->m_BehaviourIndex)] = nullptr;
             m_BehavioursDirty = true;
         }
+        DropHooks(c);
         if (!m_PendingWake.empty())
             std::erase(m_PendingWake, c);
         if (!m_PendingStart.empty())
@@ -424,6 +443,10 @@ void World::DestroyAll() {
     m_PendingDestroy.clear();
     m_Behaviours.clear();
     m_BehavioursDirty = false;
+    for (std::size_t h = 0; h < kHookCount; ++h) {
+        m_Hooked[h].clear();
+        m_HookedDirty[h] = false;
+    }
     for (MeshRenderer* r : m_MeshRenderers)
         r->m_RendererIndex = -1;
     m_MeshRenderers.clear();
@@ -460,36 +483,57 @@ void World::RunStarts() {
     }
 }
 
-void World::RunHook(unsigned char hook) {
+void World::DropHooks(Component* c) {
+    for (std::size_t h = 0; h < kHookCount; ++h) {
+        const int slot = c->m_HookSlot[h];
+        if (slot >= 0 && static_cast<std::size_t>(slot) < m_Hooked[h].size() &&
+            m_Hooked[h][static_cast<std::size_t>(slot)] == c) {
+            m_Hooked[h][static_cast<std::size_t>(slot)] = nullptr;
+            m_HookedDirty[h] = true;
+        }
+        c->m_HookSlot[h] = -1;
+    }
+}
+
+void World::RunHook(std::size_t h) {
     ++m_IterDepth;
-    const std::size_t n = m_Behaviours.size();
+    // Each hook walks only the components not yet known to lack it, in creation order; the base
+    // hook marks itself absent on its first call, and the component leaves that list.
+    const unsigned char bit = HookBit(h);
+    auto& list = m_Hooked[h];
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = m_Behaviours[i];
-        if (!c || (c->m_NoHooks & hook) || !c->m_Started || !c->isActiveAndEnabled())
+        Component* c = list[i];
+        if (!c || !c->m_Started || !c->isActiveAndEnabled())
             continue;
-        if (hook == Component::kNoFixedUpdate)
+        if (bit == Component::kNoFixedUpdate)
             c->FixedUpdate();
-        else if (hook == Component::kNoUpdate)
+        else if (bit == Component::kNoUpdate)
             c->Update();
-        else if (hook == Component::kNoLateUpdate)
+        else if (bit == Component::kNoLateUpdate)
             c->LateUpdate();
         else
             c->OnGUI();
+        if ((c->m_NoHooks & bit) && list[i] == c) {
+            list[i] = nullptr;
+            c->m_HookSlot[h] = -1;
+            m_HookedDirty[h] = true;
+        }
     }
     --m_IterDepth;
 }
 
 void World::RunFixedUpdate() {
-    RunHook(Component::kNoFixedUpdate);
+    RunHook(kFixedUpdateHook);
 }
 void World::RunUpdate() {
-    RunHook(Component::kNoUpdate);
+    RunHook(kUpdateHook);
 }
 void World::RunLateUpdate() {
-    RunHook(Component::kNoLateUpdate);
+    RunHook(kLateUpdateHook);
 }
 void World::RunGui() {
-    RunHook(Component::kNoGui);
+    RunHook(kGuiHook);
 }
 
 void World::RunPause(bool paused) {

@@ -85,8 +85,13 @@ private:
     void DestroyObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void Forget(GameObject* go);
-    // One of Component's kNo... hooks, to every started, active and enabled component that has it.
-    void RunHook(unsigned char hook);
+    // Frame hooks: FixedUpdate, Update, LateUpdate, OnGUI; each has Component's kNo... bit 1 << h.
+    static constexpr std::size_t kFixedUpdateHook = 1, kUpdateHook = 0, kLateUpdateHook = 2, kGuiHook = 3,
+                                 kHookCount = 4;
+    static constexpr unsigned char HookBit(std::size_t h) { return static_cast<unsigned char>(1u << h); }
+    // One hook, to every started, active and enabled component that has it.
+    void RunHook(std::size_t h);
+    void DropHooks(Component* c);
     void Unregister(Component* c);
 
     std::uint64_t m_StructureVersion = 0;
@@ -94,6 +99,8 @@ private:
     std::unordered_map<int, std::unique_ptr<GameObject>> m_Objects;
     std::vector<GameObject*> m_Roots;
     std::vector<Component*> m_Behaviours; // creation order; null slots are compacted later
+    std::vector<Component*> m_Hooked[4];  // per hook, creation order; null slots compacted later
+    bool m_HookedDirty[4] = {};
     bool m_BehavioursDirty = false;
     std::vector<MeshRenderer*> m_MeshRenderers;
     std::vector<Component*> m_PendingWake;

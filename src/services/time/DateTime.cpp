@@ -73,7 +73,7 @@ std::string DateTime::ToString() const {
     int y = 0;
     unsigned m = 0, d = 0;
     CivilFromDays(days, y, m, d);
-    char text[32];
+    char text[64]; // room for any int year and unsigned month and day
     std::snprintf(text, sizeof text, "%02u/%02u/%04d %02d:%02d:%02d", m, d, y,
                   static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
                   static_cast<int>(secondOfDay % 60));

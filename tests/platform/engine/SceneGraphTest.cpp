@@ -107,6 +107,50 @@ TEST(SceneGraph, ActiveInHierarchyFollowsParents) {
     EXPECT_EQ(log, (std::vector<std::string>{"l.OnDisable"}));
 }
 
+// Frame hooks keep creation order while components without them drop out, come and go mid-frame,
+// and are switched off and on again.
+struct Spawner : Component {
+    std::vector<std::string>* log = nullptr;
+    Component* victim = nullptr;
+    bool spawned = false;
+    void Update() override {
+        log->push_back("s.Update");
+        if (victim) {
+            GameObject::Destroy(victim);
+            victim = nullptr;
+        }
+        if (!spawned) {
+            spawned = true;
+            gameObject()->AddComponent<LifeLog>(log, "late");
+        }
+    }
+};
+
+TEST(SceneGraph, FrameHooksKeepOrderThroughComponentsComingAndGoing) {
+    std::vector<std::string> log;
+    Engine engine;
+    auto* go = GameObject::Create("go");
+    go->AddComponent<LifeLog>(&log, "a");
+    go->AddComponent<Marker>(); // no hooks: leaves the lists after its first frame
+    auto* spawner = go->AddComponent<Spawner>();
+    spawner->log = &log;
+    spawner->victim = go->AddComponent<LifeLog>(&log, "gone");
+    auto* b = go->AddComponent<LifeLog>(&log, "b");
+    engine.Step(1.0f / 60);
+    log.clear();
+    engine.Step(1.0f / 60); // the spawner destroyed "gone" in the first frame and added "late"
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"late.Start", "a.Update", "s.Update", "b.Update", "late.Update"}));
+    b->SetEnabled(false);
+    log.clear();
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "s.Update", "late.Update"}));
+    b->SetEnabled(true);
+    log.clear();
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.Update", "s.Update", "b.Update", "late.Update"}));
+}
+
 TEST(SceneGraph, LoadSceneWakesAfterTheWholeSceneExistsAndKeepsMarkedObjects) {
     Engine engine;
     int seenAtAwake = -1;

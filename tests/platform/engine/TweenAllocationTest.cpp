@@ -19,6 +19,7 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 // The other forms must pair with the same free: library code (a stable sort's buffer) uses them.
+// The deletes stay out of line: inlined, the compiler sees free() given what operator new returned.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (g_Counting)
         ++g_Allocations;
@@ -27,19 +28,19 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t size) {
     return operator new(size);
 }
-void operator delete[](void* p) noexcept {
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
     std::free(p);
 }
-void operator delete[](void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept {
+[[gnu::noinline]] void operator delete(void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 
