@@ -153,22 +153,30 @@ void BM_StartGeneratedLevel(benchmark::State& state, bool madeAhead) {
     GameRun run;
     Pool::Get<Kelvo::Game>()->isAutoLevel = true;
     GameConfig& config = *Pool::Get<GameConfig>();
-    // The level whose generation takes longest among those on 8 by 8 designs.
-    int level = 0;
-    double slowest = -1.0;
-    for (int l = 1; l <= static_cast<int>(config.levelConfig.listLevelConfig.size()); ++l) {
-        const LevelScriptableObject& d = *config.levelConfig.GetLevelConfig(l).levelData;
-        if (!config.autoLevelSheet.GetStage(l) || d.Cols != 8 || d.Rows != 8)
-            continue;
-        run.ClearFor(l);
-        const auto t0 = std::chrono::steady_clock::now();
-        run.Build();
-        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (t > slowest) {
-            slowest = t;
-            level = l;
+    // The level whose start takes longest among the generated ones on 8 by 8 designs (least of three
+    // tries each); chosen once, so every run measures the same level.
+    static const int level = [&] {
+        int slowestLevel = 0;
+        double slowest = -1.0;
+        for (int l = 1; l <= static_cast<int>(config.levelConfig.listLevelConfig.size()); ++l) {
+            const LevelScriptableObject& d = *config.levelConfig.GetLevelConfig(l).levelData;
+            if (!config.autoLevelSheet.GetStage(l) || d.Cols != 8 || d.Rows != 8)
+                continue;
+            double best = -1.0;
+            for (int k = 0; k < 3; ++k) {
+                run.ClearFor(l);
+                const auto t0 = std::chrono::steady_clock::now();
+                run.Build();
+                const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                best = best < 0.0 ? t : std::min(best, t);
+            }
+            if (best > slowest) {
+                slowest = best;
+                slowestLevel = l;
+            }
         }
-    }
+        return slowestLevel;
+    }();
     if (!level) {
         state.SkipWithError("no generated level on an 8 by 8 design");
         return;
