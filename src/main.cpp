@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/config/Settings.h"
+#include "platform/engine/StartClock.h"
 #include "platform/notify/Notifications.h"
 #include "platform/reflect/FieldText.h"
 #include "platform/sdl/Window.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <future>
 #include <iostream>
 
 using namespace Kelvo;
@@ -67,6 +69,7 @@ std::string SwitchesJson() {
 } // namespace
 
 int main(int argc, char** argv) {
+    StartClock::Mark("main");
     std::string error;
     const Options options = ParseOptions(argc, argv, error);
     if (!error.empty()) {
@@ -140,6 +143,12 @@ int main(int argc, char** argv) {
         if (Settings::GetString("notifications.backend", "desktop") == "desktop")
             Notifications::Set(CreateDesktopNotificationBackend({}));
 
+        StartClock::Mark("settings and store open");
+        // The configuration (the level list with every design, the tables, the synthesised sounds) is
+        // read on a worker while the window opens; nothing below touches it until the scene is built.
+        std::vector<std::string> configErrors;
+        std::future<std::shared_ptr<GameConfig>> configLoad =
+            std::async(std::launch::async, [&configErrors] { return LoadGameConfig(configErrors); });
         Engine engine;
         WindowOptions window;
         if (windowed) {
@@ -149,6 +158,7 @@ int main(int argc, char** argv) {
             }
             window.screenshotPath = options.screenshot;
             window.screenshotAfterFrames = options.screenshotFrames;
+            window.firstFrameTime = options.firstFrameTime;
             std::string windowError;
             if (!SetUpWindow(engine, window, windowError)) {
                 std::fprintf(stderr,
@@ -158,18 +168,21 @@ int main(int argc, char** argv) {
                 PlayerPrefs::Close();
                 return 1;
             }
+            StartClock::Mark("window open");
             engine.SetAudio(CreateSdlAudioBackend());
+            StartClock::Mark("audio open");
             Application::SetNoticeHandler(
                 [](const std::string& title, const std::string& text) { ShowErrorBox(title, text); });
         }
         TileTemplates::RegisterAll();
         SceneTemplates::RegisterAll();
         SoundTemplates::RegisterAll();
-        std::vector<std::string> configErrors;
-        auto config = LoadGameConfig(configErrors);
+        auto config = configLoad.get();
         for (const auto& e : configErrors)
             std::fprintf(stderr, "pipeflow: %s\n", e.c_str());
+        StartClock::Mark("configuration loaded");
         engine.world().LoadScene("Game", [&] { BuildGameScene(options, config, std::move(services)); });
+        StartClock::Mark("scene built");
 
         int status = 0;
         if (options.printSwitches) {

@@ -47,6 +47,8 @@ const char* Options::Usage() {
            "  --window WxH            window size (default 450x800)\n"
            "  --screenshot FILE       save a frame of the window as a BMP file, then quit\n"
            "  --screenshot-frames N   frames drawn before that screenshot (default 120)\n"
+           "  --first-frame-time      print how long the start took until the first frame was on screen,\n"
+           "                          step by step, then quit\n"
            "  --show-notification     show the reminder whose texts are in PIPEFLOW_NOTIFICATION_TITLE\n"
            "                          and PIPEFLOW_NOTIFICATION_TEXT on the desktop, then quit (what a\n"
            "                          scheduled reminder runs)\n"
@@ -129,6 +131,8 @@ Options ParseOptions(int argc, const char* const* argv, std::string& error) {
         } else if (arg == "--screenshot-frames") {
             if (!intValue(o.screenshotFrames, 1))
                 return o;
+        } else if (arg == "--first-frame-time") {
+            o.firstFrameTime = true;
         } else if (arg == "--print-switches") {
             o.printSwitches = true;
         } else if (arg == "--ab") {

@@ -27,6 +27,7 @@ struct Options {
     int windowHeight = 0;
     std::string screenshot; // save the frame after screenshotFrames frames to this BMP, then quit
     int screenshotFrames = 120;
+    bool firstFrameTime = false; // print how long the start took until the first frame was shown, then quit
 
     static const char* Usage();
 };

@@ -226,7 +226,7 @@ void CheatCodeController::BehaviourUpdate(float) {
     }
     if (Input::GetKeyDown(KeyCode::RightArrow)) {
         if (!Game()->IsWin())
-            PlayerData()->level += 1;
+            PlayerData()->AddLevel();
         EventController::RaiseEvent(EventList::GamePlay::NEW_GAME);
     } else if (Input::GetKeyDown(KeyCode::LeftArrow)) {
         NewGameAtLevel(std::max(1, PlayerData()->level - 1));

@@ -4,6 +4,7 @@
 #include "generation/BaseConfig.h"
 #include "platform/reflect/Fields.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -49,8 +50,10 @@ class AutoLevelSheetConfig : public BaseConfig {
 public:
     std::string sheetURL;
     std::vector<AutoLevelStage> listStage;
-    // Memos for the life of the asset; editing listStage does not clear them. Entries point into the
-    // level list they were chosen from.
+    // Memos of the levels asked for most recently (at most kMemoLevels each, the ones farthest from
+    // the latest level go first), so a long run keeps them small; editing listStage does not clear
+    // them. Entries point into the level list they were chosen from.
+    static constexpr std::size_t kMemoLevels = 16;
     std::map<int, const LevelConfig*> m_DictConfig;
     std::map<int, AutoLevelStage> m_DictStage;
 
@@ -61,6 +64,9 @@ public:
     // of an overlapping stage. Without a stage: the list's own choice. Null (with the error logged)
     // when the range holds no design.
     const LevelConfig* GetLevelConfig(int level, const ListLevelConfig& list);
+    // Drops the first candidate for each earlier level (1 .. level - 1) whose stage the given one
+    // overlaps, keeping the last. The earlier levels are counted per stage in closed form, so the
+    // cost does not grow with the level number.
     void CheckPrevLevel(int level, std::vector<const LevelConfig*>& levelConfigs,
                         const AutoLevelStage& stage);
     // Design time: replaces the stages with the rows of the sheet at sheetURL once they arrive; the
@@ -72,6 +78,11 @@ public:
         return Platform::FieldList(KELVO_FIELD(AutoLevelSheetConfig, sheetURL),
                                    KELVO_FIELD(AutoLevelSheetConfig, listStage));
     }
+
+private:
+    // Earlier levels (1 .. level - 1) with a stage that `stage` overlaps, by the current table.
+    std::int64_t EarlierOverlappingLevels(int level, const AutoLevelStage& stage) const;
+    template <class T> static void Remember(std::map<int, T>& memo, int level, const T& value);
 };
 
 } // namespace Kelvo

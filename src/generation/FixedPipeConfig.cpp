@@ -8,20 +8,24 @@
 #include <stdexcept>
 
 namespace Kelvo {
+namespace {
+// Version v is entry v - 1; versions below 1 take the first entry and those past the end the last.
+// No arithmetic on a version below 2, which may be anything down to the smallest int.
+std::size_t EntryOf(int version, std::size_t entries) {
+    return version < 2 ? 0 : std::min(static_cast<std::size_t>(version - 1), entries - 1);
+}
+} // namespace
 
 const ::Kelvo::FixedPipeInfo& FixedPipeConfig::FixedPipeInfo() const {
     if (listFixedPipeInfo.empty())
         throw std::logic_error("FixedPipeConfig.listFixedPipeInfo is empty");
-    const int ver = Pool::Get<Game>()->fixedPipeVer;
-    const int i = std::clamp(ver - 1, 0, static_cast<int>(listFixedPipeInfo.size()) - 1);
-    return listFixedPipeInfo[static_cast<std::size_t>(i)];
+    return listFixedPipeInfo[EntryOf(Pool::Get<Game>()->fixedPipeVer, listFixedPipeInfo.size())];
 }
 
 bool FixedPipeConfig::IsHaveFixedPipe(int fixedPipeVer, int level) const {
     if (listFixedPipeInfo.empty())
         return false;
-    const int i = std::clamp(fixedPipeVer - 1, 0, static_cast<int>(listFixedPipeInfo.size()) - 1);
-    const auto& info = listFixedPipeInfo[static_cast<std::size_t>(i)];
+    const auto& info = listFixedPipeInfo[EntryOf(fixedPipeVer, listFixedPipeInfo.size())];
     return info.isActive && level >= info.startLevel;
 }
 

@@ -4,11 +4,25 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace Kelvo {
 namespace {
+
+// One word by a constant index, so that the set stays in a register.
+template <std::size_t Words> std::size_t WordOf(int b) {
+    return Words == 1 ? 0 : static_cast<std::size_t>(b >> 6);
+}
+template <std::size_t Words> bool Test(const std::array<std::uint64_t, Words>& set, int b) {
+    return ((set[WordOf<Words>(b)] >> (b & 63)) & 1) != 0;
+}
+template <std::size_t Words> void Flip(std::array<std::uint64_t, Words>& set, int b) {
+    set[WordOf<Words>(b)] ^= std::uint64_t{1} << (b & 63);
+}
 
 int Sign(int v) {
     return (v > 0) - (v < 0);
@@ -124,7 +138,26 @@ void GridGraph::MakeRandomPath() {
         randomPro->Shuffle(v->listNeighbor);
 
     PrepareSearch();
-    const bool found = TryFindPath(1);
+    bool found = false;
+    switch (m_Words) {
+    case 1:
+        found = SearchBits<1>();
+        break;
+    case 2:
+        found = SearchBits<2>();
+        break;
+    case 3:
+        found = SearchBits<3>();
+        break;
+    case 4:
+        found = SearchBits<4>();
+        break;
+    default:
+        found = TryFindPath(1);
+        break;
+    }
+    if (std::getenv("GG_STATS"))
+        std::fprintf(stderr, "tries %d\n", countTry);
     if (m_HasMinPath) {
         minPath.emplace();
         for (const std::int16_t i : m_MinPath)
@@ -187,6 +220,22 @@ constexpr std::array<bool, 256> MakeRingJoinsSides() {
 }
 constexpr std::array<bool, 256> kRingJoinsSides = MakeRingJoinsSides();
 
+// The same answer by the 3 x 3 window (bit 3 * row + column, the row below first), centre ignored.
+constexpr std::array<bool, 512> MakeWindowJoinsSides() {
+    constexpr std::array<int, 8> ringAt{7, 8, 5, 2, 1, 0, 3, 6}; // window bit of each ring cell
+    std::array<bool, 512> table{};
+    for (int window = 0; window < 512; ++window) {
+        unsigned mask = 0;
+        for (std::size_t k = 0; k < 8; ++k)
+            mask |= static_cast<unsigned>((window >> ringAt[k]) & 1) << k;
+        table[static_cast<std::size_t>(window)] = kRingJoinsSides[mask];
+    }
+    return table;
+}
+constexpr std::array<bool, 512> kWindowJoinsSides = MakeWindowJoinsSides();
+// Set bits of a four-bit mask (a table: the plain build has no population-count instruction).
+constexpr std::array<std::uint8_t, 16> kBitCount{0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+
 constexpr std::array<Platform::Vector2Int, 8> kRing{
     {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}}};
 
@@ -204,6 +253,7 @@ void GridGraph::BuildSearchGraph() {
         minY = i == 0 ? p.y : std::min(minY, p.y), maxY = i == 0 ? p.y : std::max(maxY, p.y);
     }
     m_GridWidth = maxX - minX + 1;
+    m_GridHeight = maxY - minY + 1;
     const long long bits = static_cast<long long>(m_GridWidth) * (maxY - minY + 1);
     m_Words = m_GridWidth < 64 && bits <= 64LL * kMaxWords ? static_cast<int>((bits + 63) / 64) : 0;
     m_Exist = m_NotFirstColumn = m_NotLastColumn = m_Visited = Bits{};
@@ -267,6 +317,60 @@ void GridGraph::PrepareSearch() {
             const TileVertex* own = w->prePathTile ? FindVertex(w->prePathTile->gridPos) : nullptr;
             m_Cells[i].prePathPre = static_cast<std::int16_t>(own ? own->index : -1);
         }
+    if (m_Words > 0) {
+        m_BitCells.assign(static_cast<std::size_t>(m_Words) * 64, BitCell{});
+        for (std::size_t i = 0; i < m_Cells.size(); ++i) {
+            const Cell& c = m_Cells[i];
+            BitCell& b = m_BitCells[static_cast<std::size_t>(c.bit)];
+            const auto bitOf = [&](int v) { return m_Cells[static_cast<std::size_t>(v)].bit; };
+            b.nextCount = static_cast<std::uint8_t>(c.nextCount);
+            b.nextValid = static_cast<std::uint8_t>((1u << c.nextCount) - 1);
+            b.nextOpposite = 0;
+            b.next.fill(static_cast<std::uint16_t>(c.bit));
+            for (int k = 0; k < c.nextCount; ++k) {
+                b.next[static_cast<std::size_t>(k)] =
+                    static_cast<std::uint16_t>(bitOf(c.next[static_cast<std::size_t>(k)]));
+                if (c.nextOpposite[static_cast<std::size_t>(k)])
+                    b.nextOpposite = static_cast<std::uint8_t>(b.nextOpposite | (1u << k));
+            }
+            for (std::size_t k = 0; k < 8; ++k)
+                b.ring[k] = static_cast<std::uint16_t>(c.ring[k] < 0 ? c.bit : bitOf(c.ring[k]));
+            b.hasFourNeighbours = c.hasFourNeighbours;
+            b.onPrePath = c.onPrePath;
+            b.prePathPre = static_cast<std::int16_t>(c.prePathPre < 0 ? -1 : bitOf(c.prePathPre));
+            b.vertex = static_cast<std::int16_t>(i);
+            const int x = c.bit % m_GridWidth, y = c.bit / m_GridWidth;
+            b.window = 0;
+            for (int r = 0; r < 3; ++r) {
+                const int row = y + r - 1;
+                const int p = c.bit + (r - 1) * m_GridWidth - 1;
+                const bool on = row >= 0 && row < m_GridHeight;
+                b.shiftUp[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(on && p < 0 ? -p : 0);
+                b.shiftDown[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(on && p > 0 ? p : 0);
+                for (int col = 0; col < 3; ++col)
+                    if (on && x + col - 1 >= 0 && x + col - 1 < m_GridWidth)
+                        b.window = static_cast<std::uint16_t>(b.window | (1u << (r * 3 + col)));
+            }
+        }
+        // What a search reads around a cell: its neighbours, and its ring.
+        m_Around.assign(m_BitCells.size() * 2, Bits{});
+        for (std::size_t i = 0; i < m_BitCells.size(); ++i) {
+            const BitCell& b = m_BitCells[i];
+            for (int k = 0; k < b.nextCount; ++k)
+                Flip(m_Around[2 * i], b.next[static_cast<std::size_t>(k)]);
+            for (const int r : b.ring)
+                m_Around[2 * i + 1][static_cast<std::size_t>(r >> 6)] |= std::uint64_t{1} << (r & 63);
+        }
+        m_FinishSet = {};
+        Flip(m_FinishSet, m_Cells[static_cast<std::size_t>(m_Finish)].bit);
+        const std::size_t n = m_Cells.size() + 1;
+        m_Below.resize(n);
+        if (m_Memo.empty())
+            m_Memo.resize(kMemoSize);
+        m_BitPath.resize(n);
+        m_BitOpen.resize(n);
+        m_BitOpposite.resize(n);
+    }
     m_Visited = Bits{};
     m_Path.clear();
     m_Path.push_back(static_cast<std::int16_t>(m_Start));
@@ -335,6 +439,241 @@ bool GridGraph::TryMoveTile(int length, int tile) {
     return false;
 }
 
+template <int Words> bool GridGraph::SearchBits() {
+    using Set = std::array<std::uint64_t, Words>;
+    constexpr bool memo = kMemoFrom <= Words;
+    Set visited{};
+    const BitCell* const cells = m_BitCells.data();
+    std::uint16_t* const path = m_BitPath.data();
+    std::uint8_t* const open = m_BitOpen.data();
+    std::int32_t* const opposites = m_BitOpposite.data();
+    Below* const below = m_Below.data();
+    const int start = m_Cells[static_cast<std::size_t>(m_Start)].bit;
+    const int finish = m_Cells[static_cast<std::size_t>(m_Finish)].bit;
+    const int minLength = pathFillMinMax.x, maxLength = pathFillMinMax.y;
+    const int limit = limitTryNumber, maxOpposite = maxCountOppositeDirect;
+    const bool checkCross = m_CheckCross;
+    if (memo && ++m_MemoStamp == 0) {
+        for (Memo& m : m_Memo)
+            m.stamp = 0;
+        m_MemoStamp = 1;
+    }
+    const std::uint32_t stamp = m_MemoStamp;
+
+    // The steps a path cell can take, as bits over its neighbours in their order: neither taken nor,
+    // with the opposite steps used up, against the main direction. The steps below it leave the taken
+    // cells as they found them, so the set holds until the cell is left.
+    const auto steps = [&](const BitCell& c, int opposite) {
+        unsigned free = 0;
+        for (int k = 0; k < 4; ++k)
+            free |= static_cast<unsigned>(!Test(visited, c.next[static_cast<std::size_t>(k)])) << k;
+        return free & c.nextValid & (opposite >= maxOpposite ? ~c.nextOpposite : 0xfu);
+    };
+    // The path as vertex indices, with their predecessors, for the caller.
+    const auto emit = [&](std::vector<std::int16_t>& out, int cellsOnPath) {
+        out.clear();
+        for (int i = 0; i < cellsOnPath; ++i) {
+            const int v = cells[path[i]].vertex;
+            out.push_back(static_cast<std::int16_t>(v));
+            m_Cells[static_cast<std::size_t>(v)].pre =
+                static_cast<std::int16_t>(i == 0 ? -1 : cells[path[i - 1]].vertex);
+        }
+    };
+    const auto keyOf = [&](int cell, int opposite, int before) {
+        return static_cast<std::uint64_t>(cell) |
+               static_cast<std::uint64_t>(checkCross ? before + 1 : 0) << 16 |
+               static_cast<std::uint64_t>(static_cast<std::uint32_t>(opposite)) << 32;
+    };
+    const auto slotOf = [&](std::uint64_t key) -> Memo& {
+        return m_Memo[static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 52) & (kMemoSize - 1)];
+    };
+    const auto read = [&](Below& b, const auto& set) {
+        for (std::size_t i = 0; i < Words; ++i)
+            b.read[i] |= set[i];
+    };
+    const auto enter = [&](int at, int cell, int opposite) {
+        path[at] = static_cast<std::uint16_t>(cell);
+        opposites[at] = opposite;
+        open[at] = static_cast<std::uint8_t>(steps(cells[cell], opposite));
+    };
+
+    int tries = 0;
+    Flip(visited, start);
+    if (1 >= maxLength || !FloodReachesIn<Words>(start, finish, visited, nullptr)) {
+        countTry = 0;
+        return false;
+    }
+    enter(0, start, 0);
+    if constexpr (memo)
+        below[0] = Below{};
+    int top = 0; // path[0, top] is the path; its last cell is taking its steps
+    for (;;) {
+        const int from = path[top];
+        const BitCell& c = cells[from];
+        const unsigned left = open[top];
+        if (left == 0) {
+            if (top == 0) {
+                countTry = tries;
+                return false;
+            }
+            if constexpr (memo) {
+                // Searched to its end without a path: kept for a later path that comes here the same way.
+                Below& b = below[top];
+                const int length = top + 1;
+                read(b, m_Around[2 * static_cast<std::size_t>(from)]);
+                if (tries - b.start >= kMemoMinTries && b.maxLength < maxLength) {
+                    const std::uint64_t key = keyOf(from, opposites[top], path[top - 1]);
+                    Memo& m = slotOf(key);
+                    m.key = key;
+                    m.stamp = stamp;
+                    for (std::size_t i = 0; i < Words; ++i) {
+                        m.mask[i] = b.read[i];
+                        m.values[i] = visited[i] & b.read[i];
+                    }
+                    m.tries = tries - b.start;
+                    m.lastArrival = b.lastArrival < 0 ? -1 : b.lastArrival - b.start;
+                    m.maxLength = static_cast<std::int16_t>(b.maxLength - length);
+                    m.maxArrival = static_cast<std::int16_t>(b.maxArrival < 0 ? -1 : b.maxArrival - length);
+                }
+                Below& up = below[top - 1];
+                read(up, b.read);
+                up.lastArrival = std::max(up.lastArrival, b.lastArrival);
+                up.maxLength = std::max(up.maxLength, b.maxLength);
+                up.maxArrival = std::max(up.maxArrival, b.maxArrival);
+            }
+            Flip(visited, from);
+            --top;
+            continue;
+        }
+        const int k = std::countr_zero(left);
+        open[top] = static_cast<std::uint8_t>(left & (left - 1));
+        const int to = c.next[static_cast<std::size_t>(k)];
+        const int toOpposite = opposites[top] + static_cast<int>((c.nextOpposite >> k) & 1);
+        Flip(visited, to);
+        ++tries;
+        const int length = top + 2;
+        if (checkCross && IsCrossBits<Words>(from, top > 0 ? path[top - 1] : -1, visited)) {
+            Flip(visited, to);
+            continue;
+        }
+        if (to == finish) {
+            path[top + 1] = static_cast<std::uint16_t>(to);
+            if (!m_HasMinPath) {
+                m_HasMinPath = true;
+                emit(m_MinPath, top + 2);
+            }
+            if (tries >= limit || length >= minLength) {
+                emit(m_Path, top + 2);
+                countTry = tries;
+                return true;
+            }
+            if constexpr (memo) {
+                Below& b = below[top];
+                b.lastArrival = tries;
+                b.maxArrival = std::max(b.maxArrival, length);
+                b.maxLength = std::max(b.maxLength, length + 1);
+                read(b, m_Around[2 * static_cast<std::size_t>(finish)]);
+            }
+            // Every step on from the finish is tried and ends there, the finish being taken.
+            if (length < maxLength)
+                tries += kBitCount[steps(cells[finish], toOpposite)];
+            Flip(visited, to);
+            continue;
+        }
+        if (length >= maxLength) {
+            if constexpr (memo)
+                below[top].maxLength = maxLength;
+            Flip(visited, to);
+            continue;
+        }
+        if (!CanFinishBits<Words>(from, to, visited, memo ? &below[top].read : nullptr)) {
+            Flip(visited, to);
+            continue;
+        }
+        if constexpr (memo) {
+            // The same cells taken around the same last steps: the same search below, which ended
+            // without a path before; so again unless a finish it meets now comes late or long enough.
+            Below& b = below[top];
+            b.maxLength = std::max(b.maxLength, length);
+            const std::uint64_t key = keyOf(to, toOpposite, from);
+            const Memo& m = slotOf(key);
+            bool same =
+                m.stamp == stamp && m.key == key && length + m.maxLength < maxLength &&
+                (m.lastArrival < 0 || (tries + m.lastArrival < limit && length + m.maxArrival < minLength));
+            for (std::size_t i = 0; i < Words && same; ++i)
+                same = (visited[i] & m.mask[i]) == m.values[i];
+            if (same) {
+                if (m.lastArrival >= 0) {
+                    b.lastArrival = std::max(b.lastArrival, tries + m.lastArrival);
+                    b.maxArrival = std::max(b.maxArrival, length + m.maxArrival);
+                }
+                b.maxLength = std::max(b.maxLength, length + m.maxLength);
+                read(b, m.mask);
+                tries += m.tries;
+                Flip(visited, to);
+                continue;
+            }
+            Below& next = below[top + 1];
+            next.start = tries;
+            next.lastArrival = -1;
+            next.maxLength = length;
+            next.maxArrival = -1;
+            next.read = {};
+        }
+        ++top;
+        enter(top, to, toOpposite);
+    }
+}
+
+// As IsCross, by bit position; `before` is the cell the path took before `from` (-1 none).
+template <int Words>
+bool GridGraph::IsCrossBits(int from, int before, const std::array<std::uint64_t, Words>& visited) const {
+    const BitCell& c = m_BitCells[static_cast<std::size_t>(from)];
+    if (!c.hasFourNeighbours || !c.onPrePath || before < 0 || c.prePathPre < 0 || c.prePathPre == before)
+        return false;
+    for (int k = 0; k < c.nextCount; ++k) {
+        const int n = c.next[static_cast<std::size_t>(k)];
+        if (!m_BitCells[static_cast<std::size_t>(n)].onPrePath && !Test(visited, n))
+            return false;
+    }
+    return true;
+}
+
+// As IsPathCanFinish after the step from `from` to `to` (not the finish), `to` already taken.
+template <int Words>
+bool GridGraph::CanFinishBits(int from, int to, const std::array<std::uint64_t, Words>& visited,
+                              Bits* reads) const {
+    const int finish = m_Cells[static_cast<std::size_t>(m_Finish)].bit;
+    const BitCell& c = m_BitCells[static_cast<std::size_t>(from)];
+    if (reads)
+        for (std::size_t i = 0; i < Words; ++i)
+            (*reads)[i] |= m_Around[2 * static_cast<std::size_t>(from) + 1][i] | m_FinishSet[i];
+    if (Test(visited, finish))
+        return false;
+    if constexpr (Words == 1) {
+        const std::uint64_t open = (m_Exist[0] & ~visited[0]) | std::uint64_t{1} << to;
+        unsigned window = 0;
+        for (std::size_t r = 0; r < 3; ++r)
+            window |= static_cast<unsigned>(((open << c.shiftUp[r]) >> c.shiftDown[r]) & 7) << (3 * r);
+        if (kWindowJoinsSides[window & c.window])
+            return true;
+    } else {
+        unsigned mask = 0;
+        for (int k = 0; k < 8; ++k) {
+            const int r = c.ring[static_cast<std::size_t>(k)];
+            mask |= static_cast<unsigned>(r == to || !Test(visited, r)) << k;
+        }
+        if (kRingJoinsSides[mask])
+            return true;
+    }
+    std::array<std::uint64_t, Words> region{};
+    const bool reaches = FloodReachesIn<Words>(to, finish, visited, reads ? &region : nullptr);
+    if (reads)
+        for (std::size_t i = 0; i < Words; ++i)
+            (*reads)[i] |= region[i];
+    return reaches;
+}
+
 // Would the second path, leaving `from`, join all four sides of that cell with the first path?
 bool GridGraph::IsCross(int from) const {
     const Cell& c = m_Cells[static_cast<std::size_t>(from)];
@@ -372,13 +711,13 @@ bool GridGraph::IsPathCanFinish(int length) {
     return FloodReaches(last, m_Finish);
 }
 
-template <int Words> bool GridGraph::FloodReachesIn(int from, int target) const {
+template <int Words>
+bool GridGraph::FloodReachesIn(int fb, int tb, const std::array<std::uint64_t, Words> visited,
+                               std::array<std::uint64_t, Words>* region) const {
     std::array<std::uint64_t, Words> free{}, reach{}, goal{};
     for (int i = 0; i < Words; ++i)
         free[static_cast<std::size_t>(i)] =
-            m_Exist[static_cast<std::size_t>(i)] & ~m_Visited[static_cast<std::size_t>(i)];
-    const int fb = m_Cells[static_cast<std::size_t>(from)].bit;
-    const int tb = m_Cells[static_cast<std::size_t>(target)].bit;
+            m_Exist[static_cast<std::size_t>(i)] & ~visited[static_cast<std::size_t>(i)];
     reach[static_cast<std::size_t>(fb >> 6)] = std::uint64_t{1} << (fb & 63);
     goal[static_cast<std::size_t>(tb >> 6)] = std::uint64_t{1} << (tb & 63);
     const int w = m_GridWidth;
@@ -400,25 +739,52 @@ template <int Words> bool GridGraph::FloodReachesIn(int from, int target) const 
             any = any || g != 0;
             hit = hit || (g & goal[static_cast<std::size_t>(i)]) != 0;
         }
-        if (hit)
-            return true;
-        if (!any)
-            return false;
+        if (hit || !any) {
+            // What the answer rests on: the free cells reached and the finish, or without a way, the
+            // reached cells and the taken ones around them.
+            if (region)
+                for (int i = 0; i < Words; ++i) {
+                    const auto at = [&](int j) {
+                        return j >= 0 && j < Words ? reach[static_cast<std::size_t>(j)] : 0;
+                    };
+                    const std::uint64_t r = reach[static_cast<std::size_t>(i)];
+                    const auto up = [&](int s) { return (r << s) | at(i - 1) >> (64 - s); };
+                    const auto down = [&](int s) { return (r >> s) | at(i + 1) << (64 - s); };
+                    const std::uint64_t near = (up(1) & m_NotFirstColumn[static_cast<std::size_t>(i)]) |
+                                               (down(1) & m_NotLastColumn[static_cast<std::size_t>(i)]) |
+                                               up(w) | down(w);
+                    (*region)[static_cast<std::size_t>(i)] =
+                        r | (hit ? goal[static_cast<std::size_t>(i)]
+                                 : near & m_Exist[static_cast<std::size_t>(i)]);
+                }
+            return hit;
+        }
         for (int i = 0; i < Words; ++i)
             reach[static_cast<std::size_t>(i)] |= grow[static_cast<std::size_t>(i)];
     }
 }
 
+namespace {
+template <std::size_t Words, std::size_t All>
+std::array<std::uint64_t, Words> Prefix(const std::array<std::uint64_t, All>& bits) {
+    std::array<std::uint64_t, Words> out{};
+    std::copy_n(bits.begin(), Words, out.begin());
+    return out;
+}
+} // namespace
+
 bool GridGraph::FloodReaches(int from, int target) const {
+    const int fb = m_Cells[static_cast<std::size_t>(from)].bit;
+    const int tb = m_Cells[static_cast<std::size_t>(target)].bit;
     switch (m_Words) {
     case 1:
-        return FloodReachesIn<1>(from, target);
+        return FloodReachesIn<1>(fb, tb, Prefix<1>(m_Visited), nullptr);
     case 2:
-        return FloodReachesIn<2>(from, target);
+        return FloodReachesIn<2>(fb, tb, Prefix<2>(m_Visited), nullptr);
     case 3:
-        return FloodReachesIn<3>(from, target);
+        return FloodReachesIn<3>(fb, tb, Prefix<3>(m_Visited), nullptr);
     case 4:
-        return FloodReachesIn<4>(from, target);
+        return FloodReachesIn<4>(fb, tb, Prefix<4>(m_Visited), nullptr);
     default:
         break;
     }

@@ -88,6 +88,61 @@ private:
         bool visited = false;
     };
 
+    // The same search on a board whose bounding box fits the bit sets, by bit position and without
+    // recursion: a step costs a few bit operations. The finish's own steps, which all end at once
+    // (the finish is taken), are counted without being taken.
+    struct BitCell {
+        std::array<std::uint16_t, 4> next{};
+        // Clockwise from up, as Cell::ring; the cell's own bit (taken whenever it is asked) where none.
+        std::array<std::uint16_t, 8> ring{};
+        std::uint8_t nextCount = 0;
+        std::uint8_t nextValid = 0;    // bit k: next[k] is a neighbour (unused slots hold the cell itself)
+        std::uint8_t nextOpposite = 0; // bit k: the step to next[k] goes against the main direction
+        bool hasFourNeighbours = false;
+        bool onPrePath = false;
+        std::int16_t prePathPre = -1; // bit position
+        std::int16_t vertex = -1;
+        // One-word boards: the 3 x 3 cells around, a row at a time, as ((set << shiftUp[r]) >>
+        // shiftDown[r]) & 7 from the row below to the row above; `window` keeps the rows and columns
+        // on the board.
+        std::array<std::uint8_t, 3> shiftUp{};
+        std::array<std::uint8_t, 3> shiftDown{};
+        std::uint16_t window = 0;
+    };
+    // Boards of more than one word also remember a path cell searched to its end without a path:
+    // its tries, and every cell whose state its search read. A later path that steps onto the same
+    // cell with as many opposite steps (and from the same cell when crossing is checked), with those
+    // cells in the same state, would repeat that search step for step; its tries are added instead
+    // unless a length test could now come out otherwise or an arrival there would now come at or past
+    // the limit. On one-word boards the bookkeeping costs more than the repeats it saves.
+    // What the search below a path cell has read and met so far.
+    struct Below {
+        std::int32_t start = 0;        // tries before its first step
+        std::int32_t lastArrival = -1; // tries at the last arrival at the finish below it
+        std::int32_t maxLength = 0;    // the longest path tried below it
+        std::int32_t maxArrival = -1;  // the longest arrival below it
+        Bits read{};
+    };
+    struct Memo {
+        std::uint64_t key = 0;
+        std::uint32_t stamp = 0;
+        std::int32_t tries = 0;
+        std::int32_t lastArrival = -1; // tries from the start to the last arrival, -1 none
+        std::int16_t maxLength = 0;    // beyond the cell's path length
+        std::int16_t maxArrival = -1;
+        Bits mask{};
+        Bits values{};
+    };
+    static constexpr int kMemoFrom = 2;
+    static constexpr int kMemoMinTries = 4;
+    static constexpr std::size_t kMemoSize = std::size_t{1} << 12;
+    template <int Words> bool SearchBits();
+    template <int Words>
+    bool IsCrossBits(int from, int before, const std::array<std::uint64_t, Words>& visited) const;
+    // `reads`, when given, gathers the cells the answer rests on.
+    template <int Words>
+    bool CanFinishBits(int from, int to, const std::array<std::uint64_t, Words>& visited, Bits* reads) const;
+
     void BuildSearchGraph();
     void PrepareSearch();
     bool TryFindPath(int length);
@@ -97,12 +152,24 @@ private:
     bool Visited(int v) const { return m_Cells[static_cast<std::size_t>(v)].visited; }
     void SetVisited(int v, bool on);
     bool FloodReaches(int from, int target) const;
-    template <int Words> bool FloodReachesIn(int from, int target) const;
+    // From bit `from` to bit `target` through the cells not in `visited`.
+    template <int Words>
+    bool FloodReachesIn(int from, int target, std::array<std::uint64_t, Words> visited,
+                        std::array<std::uint64_t, Words>* region) const;
 
     // Vertex objects, reused by the next graph so that rebuilding allocates nothing once grown.
     std::vector<std::unique_ptr<TileVertex>> m_Vertices;
     std::size_t m_VertexCount = 0;
     std::vector<Cell> m_Cells;
+    std::vector<BitCell> m_BitCells; // by bit position
+    std::vector<std::uint16_t> m_BitPath;
+    std::vector<std::uint8_t> m_BitOpen;     // per path cell: its steps not yet taken, as BitCell::next bits
+    std::vector<std::int32_t> m_BitOpposite; // per path cell: opposite steps up to it
+    std::vector<Below> m_Below;              // per path cell
+    std::vector<Memo> m_Memo;
+    std::uint32_t m_MemoStamp = 0; // the search the entries of m_Memo with this stamp belong to
+    Bits m_FinishSet{};
+    std::vector<Bits> m_Around; // by bit position: the neighbours, then the ring
     std::vector<std::int16_t> m_Path;
     std::vector<std::int16_t> m_MinPath;
     mutable std::vector<std::int16_t> m_Queue;
@@ -114,6 +181,7 @@ private:
     int m_Start = -1;
     int m_Finish = -1;
     int m_GridWidth = 0;
+    int m_GridHeight = 0;
     int m_Words = 0; // 0: the board is too large for the bit flood; a plain search answers instead
     Bits m_Visited{};
     Bits m_Exist{};

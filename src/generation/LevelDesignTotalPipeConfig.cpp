@@ -87,11 +87,14 @@ LevelDesignTotalPipeConfig::GetListLevel(const DictLevelConfig& dict, const Leve
     return it->second;
 }
 
-int LevelDesignTotalPipeConfig::GetLevelId(int level, const LevelDesignTotalPipeInfo& info, bool isDivide) {
+std::int64_t LevelDesignTotalPipeConfig::GetLevelId(int level, const LevelDesignTotalPipeInfo& info,
+                                                    bool isDivide) {
+    // In 64 bits: no int level or table entry can overflow it.
+    const std::int64_t offset = static_cast<std::int64_t>(level) - info.levelStart;
     if (!info.IsHaveDivideLimit())
-        return level - info.levelStart;
-    const int n = info.divideConstraint;
-    const int q = (level - info.levelStart) / n;
+        return offset;
+    const std::int64_t n = info.divideConstraint;
+    const std::int64_t q = offset / n;
     return isDivide ? q : (level % n) + q * (n - 1) - 1;
 }
 
@@ -133,11 +136,12 @@ const LevelConfig* LevelDesignTotalPipeConfig::GetLevelConfig(int level, const L
     if (!info)
         throw std::runtime_error("LevelDesignTotalPipeConfig: no range at or before level " +
                                  std::to_string(level));
-    const bool isDivide = info->IsHaveDivideLimit() && level % info->divideConstraint == 0;
+    const bool isDivide =
+        info->IsHaveDivideLimit() && static_cast<std::int64_t>(level) % info->divideConstraint == 0;
     const auto& levels = GetListLevel(dict, *info, isDivide);
-    const int count = static_cast<int>(levels.size());
+    const auto count = static_cast<std::int64_t>(levels.size());
     // The remainder keeps the sign of the id; a negative id only comes from a malformed range.
-    const int id = GetLevelId(level, *info, isDivide) % count;
+    const std::int64_t id = GetLevelId(level, *info, isDivide) % count;
     if (id < 0)
         throw std::runtime_error("LevelDesignTotalPipeConfig: level " + std::to_string(level) +
                                  " gives no position in its range");

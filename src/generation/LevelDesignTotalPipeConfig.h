@@ -58,7 +58,7 @@ public:
     DictLevelConfig GetDictLevelConfig(const ListLevelConfig& list) const;
     static const std::vector<const LevelConfig*>&
     GetListLevel(const DictLevelConfig& dict, const LevelDesignTotalPipeInfo& info, bool isDivide);
-    static int GetLevelId(int level, const LevelDesignTotalPipeInfo& info, bool isDivide);
+    static std::int64_t GetLevelId(int level, const LevelDesignTotalPipeInfo& info, bool isDivide);
     static std::string DictNameTemplate(int levelStart, bool isDivide);
 
     // Design time: builds the map once.

@@ -15,7 +15,7 @@ class RandomPro {
 public:
     explicit RandomPro(std::int32_t seed);
 
-    // Raw value in [0, 2147483647).
+    // Raw value in [0, 2147483647). Inline with the two below: a level draws thousands of them.
     std::int32_t NextRaw();
     // In [0, 1), double precision.
     double NextDouble();
@@ -42,9 +42,40 @@ public:
     }
 
 private:
+    static constexpr std::int32_t kMBig = 2147483647;
+    // Signed 32-bit wrap-around, as the generator's arithmetic is defined.
+    static std::int32_t Sub(std::int32_t a, std::int32_t b) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+    }
+
     std::array<std::int32_t, 56> m_RNG{};
     int m_A = 0;
     int m_B = 21;
 };
+
+inline std::int32_t RandomPro::NextRaw() {
+    if (++m_A >= 56)
+        m_A = 1;
+    if (++m_B >= 56)
+        m_B = 1;
+    std::int32_t r = Sub(m_RNG[static_cast<std::size_t>(m_A)], m_RNG[static_cast<std::size_t>(m_B)]);
+    if (r == kMBig)
+        --r;
+    if (r < 0)
+        r += kMBig;
+    m_RNG[static_cast<std::size_t>(m_A)] = r;
+    return r;
+}
+
+inline double RandomPro::NextDouble() {
+    return NextRaw() * (1.0 / kMBig);
+}
+
+inline int RandomPro::Range(int min, int max) {
+    if (min > max)
+        throw std::invalid_argument("RandomPro.Range: min is greater than max");
+    const double range = static_cast<double>(max) - static_cast<double>(min);
+    return static_cast<int>(NextDouble() * range) + min;
+}
 
 } // namespace Kelvo

@@ -67,7 +67,9 @@ void DataController::SaveData() {
     IDataService& secure = Hub().DataSecure();
     if (!m_LevelSetByHand) {
         // Another run may have moved on meanwhile; its progress is kept, not written over.
-        const int stored = secure.GetRecord<PlayerSecret>(PLAYER_DATA_KEY, PlayerSecret()).level;
+        // Bounded like a loaded level: a damaged record must not carry this run out of range.
+        const int stored = std::min(secure.GetRecord<PlayerSecret>(PLAYER_DATA_KEY, PlayerSecret()).level,
+                                    PlayerSecret::kMaxLevel);
         if (stored > record->level) {
             Debug::LogWarning("PlayerData: the stored level " + std::to_string(stored) +
                               " is ahead of this run's level " + std::to_string(record->level) +

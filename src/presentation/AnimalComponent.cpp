@@ -82,6 +82,9 @@ void AnimalComponent::OnUpdate(float deltaTime) {
 
 void AnimalComponent::Update() {
     OnUpdate(Time::deltaTime());
+    // It counts its wait frame by frame, then flies.
+    if (auto* engine = Engine::Current())
+        engine->RequestFrame();
     // The wing beat follows the flight speed.
     if (!m_Flap)
         m_Flap = GetComponentInChildren<Animation>();

@@ -627,7 +627,7 @@ void RegisterAll() {
         };
         for (const char* folder : {"levels_environments/", "levels_environments_original/"})
             if (!Resources::HasTemplate(folder + name))
-                Resources::RegisterTemplate(folder + name, builder);
+                Resources::RegisterRecentTemplate(folder + name, builder);
     }
 }
 

@@ -34,8 +34,12 @@ void GameController::BehaviourStart() {
 
 void GameController::BehaviourUpdate(float) {
     if (auto* group = GamePlay())
-        if (LevelObject* board = group->curLevelObj.Get())
+        if (LevelObject* board = group->curLevelObj.Get()) {
             board->DoWaterWave();
+            if (Game()->isHaveWaterWave)
+                if (auto* engine = Engine::Current())
+                    engine->RequestFrame(); // the surface waves every frame
+        }
 }
 
 void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& param) {

@@ -4,6 +4,7 @@
 #include "generation/AutoLevelSheetConfig.h"
 #include "generation/FixedPipeConfig.h"
 #include "generation/SheetImport.h"
+#include "persistence/PlayerSecret.h"
 #include "platform/engine/Resources.h"
 #include "puzzle/GameHelper.h"
 #include "puzzle/HintConfig.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -350,10 +352,14 @@ public:
             if (!complete)
                 continue;
             // Past the last range's start the lookup repeats, so a few of its cycles cover every level.
-            int last = table.listInfo.back().levelStart;
+            // Counted in 64 bits and no further than the last level a player can reach, whatever the
+            // table holds.
+            std::int64_t last = table.listInfo.back().levelStart;
             for (const auto& info : table.listInfo)
-                last = std::max(last, info.levelStart + 2 * std::max(info.divideConstraint, 1));
-            for (int level = 1; level <= last + 20; ++level) {
+                last = std::max(last, info.levelStart + 2 * std::max<std::int64_t>(info.divideConstraint, 1));
+            const int lastChecked =
+                static_cast<int>(std::min<std::int64_t>(last + 20, PlayerSecret::kMaxLevel));
+            for (int level = 1; level <= lastChecked; ++level) {
                 try {
                     if (!table.GetLevelConfig(level, list))
                         throw std::runtime_error("no design");

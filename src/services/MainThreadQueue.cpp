@@ -1,12 +1,18 @@
 #include "services/MainThreadQueue.h"
 
+#include "platform/engine/Engine.h"
+
 namespace Kelvo {
 
 void MainThreadQueue::Post(std::function<void()> action) {
     if (!action)
         return;
-    const std::lock_guard lock(m_Mutex);
-    m_Actions.push_back(std::move(action));
+    {
+        const std::lock_guard lock(m_Mutex);
+        m_Actions.push_back(std::move(action));
+    }
+    // A loop resting while nothing moves steps a frame for it.
+    Platform::Engine::Wake();
 }
 
 void MainThreadQueue::Pump() {

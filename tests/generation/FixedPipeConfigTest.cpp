@@ -1,7 +1,10 @@
 #include "generation/FixedPipeConfig.h"
+#include "persistence/PlayerSecret.h"
 #include "puzzle/MathHelper.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 using namespace Kelvo;
 
@@ -27,5 +30,7 @@ TEST(FixedPipeConfig, VersionIsClampedAndStartLevelGates) {
     EXPECT_TRUE(cfg.IsHaveFixedPipe(2, 10));
     EXPECT_TRUE(cfg.IsHaveFixedPipe(9, 10)) << "versions past the end use the last entry";
     EXPECT_FALSE(cfg.IsHaveFixedPipe(0, 50)) << "versions below 1 use the first entry";
+    EXPECT_FALSE(cfg.IsHaveFixedPipe(INT_MIN, 50));
+    EXPECT_TRUE(cfg.IsHaveFixedPipe(INT_MAX, PlayerSecret::kMaxLevel));
     EXPECT_FALSE(FixedPipeConfig{}.IsHaveFixedPipe(1, 50));
 }

@@ -94,6 +94,22 @@ TEST_F(DataControllerTest, AStoredLevelOutsideItsRangeIsBoundedAndTheRestOfTheRe
     }
 }
 
+TEST_F(DataControllerTest, ASaveTakesOnAStoredLevelAheadOnlyWithinItsRange) {
+    // What another run (or a damaged record) left in the store while this run played level 12.
+    const std::pair<int, int> cases[] = {
+        {2147483647, PlayerSecret::kMaxLevel}, {40, 40}, {0, 12}, {-2147483647 - 1, 12}};
+    for (const auto& [stored, saved] : cases) {
+        GameRun& game = Restart();
+        PlayerSecret other;
+        other.level = stored;
+        secure.SetObject(DataController::PLAYER_DATA_KEY, other);
+        game.Player().level = 12;
+        game.Raise("SAVE_DATA");
+        EXPECT_EQ(game.Player().level, saved) << stored;
+        EXPECT_EQ(Stored()->level, saved) << stored;
+    }
+}
+
 struct WrongField {
     const char* name;
     const char* field;

@@ -54,7 +54,8 @@ TEST(PlayerSecret, LastPlayTimeIsLocalTimeInMonthDayYearForm) {
     EXPECT_LE(*parsed, after);
     EXPECT_EQ(player.GetLastPlayDateTime(), *parsed);
 
-    for (const char* text : {"02/29/2024 13:05:09", "12/31/1999 23:59:59", "01/01/2030 00:00:00"}) {
+    for (const char* text : {"02/29/2024 13:05:09", "12/31/1999 23:59:59", "01/01/2030 00:00:00",
+                             "01/01/1700 00:00:00", "12/31/2200 23:59:59"}) {
         player.lastPlayTime = text;
         EXPECT_EQ(FormatLocalDateTime(player.GetLastPlayDateTime()), text);
     }
@@ -85,6 +86,12 @@ TEST(PlayerSecret, UnreadableLastPlayTimeMeansNow) {
         "01/02/2024T10:00:00",
         "01/01/0001 00:00:00", // beyond what the clock can count
         "12/31/9999 23:59:59",
+        "12/31/1677 23:59:59",
+        "09/21/1677 00:12:44",
+        "04/11/2262 23:47:16",
+        "01/01/2263 00:00:00",
+        "12/31/1699 23:59:59", // within the clock's reach, outside the years a record may hold
+        "01/01/2201 00:00:00",
     };
     for (const auto& text : cases) {
         PlayerSecret player;

@@ -11,6 +11,8 @@
 #include "services/abtest/ABTestController.h"
 #include "services/abtest/CompareVersion.h"
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <stdexcept>
 
@@ -193,6 +195,33 @@ TEST_F(ABTestTest, TheNewestStoredTestAppliesOverTheSettledOlderOnes) {
         EXPECT_EQ(Switches(game()), Switches(c.expected));
         Restart();
         PlayerPrefs::SetStore(SettingsStore::InMemory());
+    }
+}
+
+// The variants that count a version from the group; a damaged store can hold any group.
+TEST(ABTestTable, AGroupOutsideItsTestNeverGivesAVersionBelowOneOrOverflows) {
+    const struct {
+        int date;
+        int group;
+        int Kelvo::Game::*field;
+        int expected;
+    } cases[]{
+        {20210628, -5, &Kelvo::Game::levelDifficultyVer, 1},
+        {20210628, INT_MAX, &Kelvo::Game::levelDifficultyVer, INT_MAX},
+        {20210628, 1, &Kelvo::Game::levelDifficultyVer, 3},
+        {20210714, INT_MIN, &Kelvo::Game::reskinVer, 1},
+        {20210714, INT_MAX - 1, &Kelvo::Game::reskinVer, INT_MAX},
+        {20210714, 2, &Kelvo::Game::reskinVer, 5},
+    };
+    const auto& table = ABTestController::Table();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.date) + " group " + std::to_string(c.group));
+        const auto row =
+            std::find_if(table.begin(), table.end(), [&](const auto& r) { return r.date == c.date; });
+        ASSERT_NE(row, table.end());
+        Kelvo::Game game;
+        row->variant(game, c.group);
+        EXPECT_EQ(game.*c.field, c.expected);
     }
 }
 

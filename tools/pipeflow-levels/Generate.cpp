@@ -38,8 +38,9 @@ void AppendNumber(std::string& out, float value) {
     const double v = value;
     if (v == std::trunc(v) && std::fabs(v) < 1e15 && !(v == 0.0 && std::signbit(v))) {
         char buffer[32];
-        const int n = std::snprintf(buffer, sizeof buffer, "%.0f.0", v);
-        out.append(buffer, static_cast<std::size_t>(n));
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(v)).ptr;
+        out.append(buffer, end);
+        out += ".0";
         return;
     }
     out += JsonTree(v).dump();
@@ -123,6 +124,9 @@ int Generate(int argc, char** argv) {
     }
     if (!designFile || !level)
         return Fail("needs --design FILE and --level N");
+    if (count - 1 > PlayerSecret::kMaxLevel - *level)
+        return Fail("--level " + std::to_string(*level) + " --count " + std::to_string(count) +
+                    " runs past level " + std::to_string(PlayerSecret::kMaxLevel));
 
     std::ifstream in(*designFile, std::ios::binary);
     if (!in)

@@ -2,6 +2,7 @@
 
 #include "framework/Pool.h"
 #include "persistence/JsonFields.h"
+#include "persistence/PlayerSecret.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "puzzle/Game.h"
@@ -9,6 +10,7 @@
 #include "puzzle/LevelMaintenance.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -229,12 +231,14 @@ std::optional<Args> ParseArgs(int argc, char** argv, int& exitCode) {
             return std::nullopt;
         }
         const std::string_view value = argv[++i];
-        const auto number = [&](std::optional<int>& into, int least) {
+        const auto number = [&](std::optional<int>& into, int least, int most = INT_MAX) {
             int n = 0;
-            if (!ParseInt(value, n) || n < least) {
+            if (!ParseInt(value, n) || n < least || n > most) {
                 exitCode =
-                    Usage(args.command, std::string(arg) + " needs a whole number of at least " +
-                                            std::to_string(least) + ", got '" + std::string(value) + "'");
+                    Usage(args.command,
+                          std::string(arg) + " needs a whole number of at least " + std::to_string(least) +
+                              (most < INT_MAX ? " and at most " + std::to_string(most) : std::string()) +
+                              ", got '" + std::string(value) + "'");
                 return false;
             }
             into = n;
@@ -247,7 +251,7 @@ std::optional<Args> ParseArgs(int argc, char** argv, int& exitCode) {
         } else if (arg == "--design") {
             args.design = std::string(value);
         } else if (arg == "--level") {
-            if (!number(args.level, 1))
+            if (!number(args.level, 1, PlayerSecret::kMaxLevel))
                 return std::nullopt;
         } else if (arg == "--rotate-ver") {
             if (!number(args.rotateVer, 1))

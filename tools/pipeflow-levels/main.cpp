@@ -5,6 +5,7 @@
 #include "Maintain.h"
 
 #include "framework/Pool.h"
+#include "persistence/PlayerSecret.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "puzzle/Game.h"
@@ -12,6 +13,7 @@
 #include "puzzle/LevelLoader.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -216,13 +218,16 @@ int main(int argc, char** argv) {
         if (!options->levels)
             return Stats();
         int levels = 0, difficulty = 1;
-        const auto number = [](const std::string& text, int& out) {
+        const auto number = [](const std::string& text, int& out, int most) {
             const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-            return ec == std::errc() && end == text.data() + text.size() && out >= 1;
+            return ec == std::errc() && end == text.data() + text.size() && out >= 1 && out <= most;
         };
-        if (!number(*options->levels, levels) ||
-            (options->difficulty && !number(*options->difficulty, difficulty))) {
-            std::fprintf(stderr, "pipeflow-levels: --levels and --difficulty need a number of at least 1\n");
+        if (!number(*options->levels, levels, PlayerSecret::kMaxLevel) ||
+            (options->difficulty && !number(*options->difficulty, difficulty, INT_MAX))) {
+            std::fprintf(stderr,
+                         "pipeflow-levels: --levels needs a number from 1 to %d and --difficulty one of at "
+                         "least 1\n",
+                         PlayerSecret::kMaxLevel);
             return 2;
         }
         return Curve(levels, difficulty);

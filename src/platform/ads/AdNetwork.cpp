@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -578,6 +579,23 @@ double AdNetwork::ShowingSecondsLeft() {
     if (!S().card)
         return 0.0;
     return std::max(0.0, S().card->duration - (Now() - S().card->start));
+}
+
+double AdNetwork::SecondsUntilDue() {
+    const State& s = S();
+    double at = std::numeric_limits<double>::infinity();
+    if (s.starting && !s.initialised)
+        at = std::min(at, s.initAt);
+    for (const auto* slots : {&s.interstitials, &s.rewarded})
+        for (const auto& [unit, slot] : *slots)
+            if (slot.state == SlotState::Loading)
+                at = std::min(at, slot.readyAt);
+    for (const auto& [unit, b] : s.banners)
+        if (!b.loaded && b.readyAt > 0.0)
+            at = std::min(at, b.readyAt);
+    for (const Delivery& d : s.deliveries)
+        at = std::min(at, d.at);
+    return std::max(at - Now(), 0.0);
 }
 
 Button* AdNetwork::CloseButton() {

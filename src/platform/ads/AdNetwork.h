@@ -105,6 +105,10 @@ public:
     // The button that closes the full-screen ad on screen; null while none can be pressed.
     static Button* CloseButton();
 
+    // Real seconds until the next load, start-up or delivery falls due (0: one is due now; infinity:
+    // none is pending). A countdown on screen is not counted: it moves every frame.
+    static double SecondsUntilDue();
+
     // Advances loads, countdowns and deliveries. The engine calls it once per frame.
     static void Pump();
     // Forgets everything (a new engine, a new test); settings are read again at the next start.

@@ -1,5 +1,6 @@
 #include "platform/engine/Animation.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 
 #include <algorithm>
@@ -141,6 +142,9 @@ void Animation::Update() {
         AnimState& s = m_States[i];
         if (!s.enabled || s.speed == 0.0f)
             continue;
+        if (Time::timeScale() > 0.0f)
+            if (Engine* engine = Engine::Current())
+                engine->RequestFrame();
         s.time += dt * s.speed;
         const AnimClip& c = m_Clips[i];
         Apply(c, Wrapped(s.time, c.length, c.wrap));

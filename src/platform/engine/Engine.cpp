@@ -16,11 +16,67 @@
 #include "platform/notify/Notifications.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace Kelvo::Platform {
 namespace {
 Engine* g_Current = nullptr;
+std::atomic<void (*)()> g_WakeHandler{nullptr};
+} // namespace
+
+void Engine::SetWakeHandler(void (*handler)()) {
+    g_WakeHandler.store(handler);
+}
+
+void Engine::Wake() {
+    if (auto* handler = g_WakeHandler.load())
+        handler();
+}
+
+void Engine::RequestFrameIn(double seconds) {
+    m_WakeAtReal = std::min(m_WakeAtReal, Time::s_RealTime + std::max(seconds, 0.0));
+}
+
+void Engine::AdvanceIdleTime(double seconds) {
+    if (seconds <= 0.0)
+        return;
+    Time::s_RealTime += seconds;
+    Time::s_Time += seconds * Time::s_TimeScale;
+}
+
+std::string Engine::MovingSources() const {
+    std::string out;
+    const auto add = [&out](bool on, const char* what) {
+        if (on)
+            out += out.empty() ? what : std::string(" ") + what;
+    };
+    add(m_FrameRequested, "requested");
+    add(!Input::s_Touches.empty(), "touches");
+    add(m_Tweens->AnyPlaying(), "tweens");
+    add(m_Renderer->changesWithTime(), "drawing");
+    add(Http::InFlightCount() > 0, "http");
+    add(AdNetwork::ShowingSecondsLeft() > 0.0, "ad-countdown");
+    add(m_Routines.NextDemand().everyFrame, "routines");
+    return out;
+}
+
+Engine::Demand Engine::NextDemand() const {
+    Demand d;
+    const bool touched = !Input::s_Touches.empty();
+    d.moving = m_FrameRequested || touched || m_Tweens->AnyPlaying() || m_Renderer->changesWithTime() ||
+               Http::InFlightCount() > 0 || AdNetwork::ShowingSecondsLeft() > 0.0;
+    const RoutineScheduler::Demand routines = m_Routines.NextDemand();
+    if (routines.everyFrame)
+        d.moving = true;
+    if (d.moving)
+        return d;
+    const double now = Time::s_RealTime;
+    double at = std::min({m_WakeAtReal, routines.realAt, now + AdNetwork::SecondsUntilDue()});
+    if (Time::s_TimeScale > 0.0f && routines.scaledAt < std::numeric_limits<double>::infinity())
+        at = std::min(at, now + (routines.scaledAt - Time::s_Time) / Time::s_TimeScale);
+    d.wakeIn = std::max(at - now, 0.0);
+    return d;
 }
 
 Engine::Engine(EngineOptions options)
@@ -133,6 +189,8 @@ void Engine::Step(float dt) {
     if (dt < 0.0f)
         dt = 0.0f;
     ++Time::s_FrameCount;
+    m_FrameRequested = false;
+    m_WakeAtReal = std::numeric_limits<double>::infinity();
     Time::s_UnscaledDeltaTime = dt;
     Time::s_DeltaTime = std::min(dt, Time::s_MaximumDeltaTime) * Time::s_TimeScale;
     Time::s_SmoothDeltaTime = Time::s_FrameCount == 1

@@ -4,7 +4,9 @@
 #include "platform/engine/World.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Kelvo::Platform {
@@ -43,6 +45,33 @@ public:
     bool StepUntil(const std::function<bool()>& predicate, int maxFrames, float dt = 1.0f / 60.0f);
     void StepFrames(int frames, float dt = 1.0f / 60.0f);
     void StepSeconds(float seconds, float dt = 1.0f / 60.0f);
+
+    // What the frame after the last one needs, for a loop that sleeps while nothing moves. `moving`:
+    // something moves or looks again every frame (a tween, a routine's next-frame or condition wait,
+    // particles, an animation, a held touch, the immediate-mode interface, a drawing that changes
+    // with time alone, a component's RequestFrame), so the next frame is drawn at the frame rate.
+    // Otherwise the next frame is needed only for input, a wake-up or after `wakeIn` real seconds
+    // (infinity: no timer is pending).
+    struct Demand {
+        bool moving = false;
+        double wakeIn = std::numeric_limits<double>::infinity();
+    };
+    Demand NextDemand() const;
+    // What keeps the next frame moving, as words ("tweens routines ..."); empty when nothing does.
+    std::string MovingSources() const;
+    // For components that move or count time by themselves in Update: the frame after this one is
+    // needed too. Asked again every frame it is needed.
+    void RequestFrame() { m_FrameRequested = true; }
+    // A frame once this many real seconds have passed, even if nothing else happens. Asked again every
+    // frame until it is due.
+    void RequestFrameIn(double seconds);
+    // The loop slept this long with nothing moving: the clocks go on by it without running a frame
+    // (timed waits and timers fall due as if the frames had been stepped).
+    void AdvanceIdleTime(double seconds);
+    // From any thread: work for the main thread is waiting (posted actions, a finished job). Reaches
+    // the handler the window loop set, which wakes it; no-op without one.
+    static void Wake();
+    static void SetWakeHandler(void (*handler)());
 
     // Application notifications (window focus loss, closing).
     void NotifyPause(bool paused);
@@ -101,6 +130,8 @@ private:
     bool m_InterfaceInput = true;
     bool m_QuitRequested = false;
     bool m_QuitNotified = false;
+    bool m_FrameRequested = false;
+    double m_WakeAtReal = std::numeric_limits<double>::infinity();
     Engine* m_Previous = nullptr;
 };
 

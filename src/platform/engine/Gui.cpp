@@ -7,7 +7,10 @@
 namespace Kelvo::Platform {
 
 IGuiBackend& Gui::Backend() {
-    return Engine::Require().gui();
+    // Immediate-mode drawing is made again every frame and reacts to the pointer while it shows.
+    Engine& engine = Engine::Require();
+    engine.RequestFrame();
+    return engine.gui();
 }
 
 void NullGuiBackend::BeginFrame() {

@@ -1,6 +1,7 @@
 #include "platform/engine/Log.h"
 
 #include <cstdio>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,9 @@ void Debug::Write(LogType type, std::string_view message) {
         return;
     }
     LogState& s = State();
+    // Start-up work on a worker may log while the main thread does; a listener may log in turn.
+    static std::recursive_mutex mutex;
+    const std::lock_guard lock(mutex);
     const std::string text(message);
     if (PassesFilter(type)) {
         if (s.sink)

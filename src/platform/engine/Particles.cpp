@@ -1,5 +1,6 @@
 #include "platform/engine/Particles.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 
 #include <algorithm>
@@ -70,8 +71,13 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Update() {
-    if (m_Playing || !m_Particles.empty())
-        Simulate(useRealTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    if (!m_Playing && m_Particles.empty())
+        return;
+    const float dt = useRealTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+    Simulate(dt);
+    if (useRealTime || Time::timeScale() > 0.0f)
+        if (Engine* engine = Engine::Current())
+            engine->RequestFrame();
 }
 
 } // namespace Kelvo::Platform

@@ -160,6 +160,9 @@ class IRenderBackend {
 public:
     virtual ~IRenderBackend() = default;
     virtual void Render(World& world) = 0;
+    // Whether the last frame drew something that changes with time alone (rippling water): the next
+    // frame differs even when nothing in the world moves.
+    virtual bool changesWithTime() const { return false; }
 };
 
 // Draws nothing; remembers what a real back end would have drawn in the last frame.

@@ -5,12 +5,15 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Texture.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string_view>
+#include <unordered_set>
 
 #ifndef PIPEFLOW_ASSETS_DIR
 #define PIPEFLOW_ASSETS_DIR "assets"
@@ -22,6 +25,9 @@ struct ResourceState {
     std::string root;
     std::unordered_map<std::string, Resources::TemplateFactory> factories;
     std::unordered_map<std::string, Ref<GameObject>> built;
+    // Paths registered as recent templates, and those of them built, least recently loaded first.
+    std::unordered_set<std::string> recent;
+    std::deque<std::string> recentBuilt;
     std::unordered_map<std::string, Resources::TextureFactory> textureFactories;
     // Decoded pictures by full path; a failed decode is remembered as null.
     std::unordered_map<std::string, std::shared_ptr<Texture2D>> decoded;
@@ -95,9 +101,38 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     return ss.str();
 }
 
+namespace {
+void DropRecent(ResourceState& s, const std::string& path) {
+    std::erase(s.recentBuilt, path);
+}
+
+// Marks `path` as the most recently loaded recent template and lets go of the oldest past the limit.
+void TouchRecent(ResourceState& s, const std::string& path) {
+    DropRecent(s, path);
+    s.recentBuilt.push_back(path);
+    while (s.recentBuilt.size() > Resources::kRecentTemplates) {
+        const auto it = s.built.find(s.recentBuilt.front());
+        if (it != s.built.end()) {
+            if (GameObject* go = it->second.Get())
+                GameObject::Destroy(go);
+            s.built.erase(it);
+        }
+        s.recentBuilt.pop_front();
+    }
+}
+} // namespace
+
 void Resources::RegisterTemplate(const std::string& path, TemplateFactory factory) {
-    State().factories[path] = std::move(factory);
-    State().built.erase(path);
+    auto& s = State();
+    s.factories[path] = std::move(factory);
+    s.built.erase(path);
+    s.recent.erase(path);
+    DropRecent(s, path);
+}
+
+void Resources::RegisterRecentTemplate(const std::string& path, TemplateFactory factory) {
+    RegisterTemplate(path, std::move(factory));
+    State().recent.insert(path);
 }
 
 bool Resources::HasTemplate(const std::string& path) {
@@ -107,8 +142,11 @@ bool Resources::HasTemplate(const std::string& path) {
 GameObject* Resources::LoadTemplate(const std::string& path) {
     auto& s = State();
     if (auto it = s.built.find(path); it != s.built.end())
-        if (GameObject* go = it->second.Get())
+        if (GameObject* go = it->second.Get()) {
+            if (s.recent.contains(path))
+                TouchRecent(s, path);
             return go;
+        }
     auto f = s.factories.find(path);
     if (f == s.factories.end())
         return nullptr;
@@ -124,11 +162,14 @@ GameObject* Resources::LoadTemplate(const std::string& path) {
         return nullptr;
     }
     s.built[path] = go;
+    if (s.recent.contains(path))
+        TouchRecent(s, path);
     return go;
 }
 
 void Resources::ForgetBuiltTemplates() {
     State().built.clear();
+    State().recentBuilt.clear();
 }
 
 std::optional<std::vector<std::uint8_t>> Resources::LoadBytes(const std::string& path) {

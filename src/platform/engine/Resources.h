@@ -1,5 +1,6 @@
 #pragma once
 // Resource seam: JSON data under the assets folder, and code-built templates registered by path.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,12 @@ public:
     // Templates: built once on first request, kept inactive and across scene loads.
     using TemplateFactory = std::function<GameObject*()>;
     static void RegisterTemplate(const std::string& path, TemplateFactory factory);
+    // A template of a large family each member of which is used for a short while (a level's
+    // scenery): only the kRecentTemplates most recently loaded of all such templates stay built; an
+    // older one is destroyed at the end of the frame and built again when asked for. Keeping every
+    // member would grow the inactive objects the world walks each frame with every new one used.
+    static constexpr std::size_t kRecentTemplates = 8;
+    static void RegisterRecentTemplate(const std::string& path, TemplateFactory factory);
     static GameObject* LoadTemplate(const std::string& path);
     static bool HasTemplate(const std::string& path);
     // Forgets built templates (the engine that held them is gone); factories stay.

@@ -4,6 +4,7 @@
 #include "platform/engine/Time.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -337,6 +338,26 @@ void RoutineScheduler::StopOwner(int ownerId) {
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     const Entry* e = Find(handle.id);
     return e && e->root && !e->stopped;
+}
+
+RoutineScheduler::Demand RoutineScheduler::NextDemand() const {
+    constexpr double never = std::numeric_limits<double>::infinity();
+    Demand d{false, never, never};
+    for (const auto& e : m_Entries) {
+        if (!e->root || e->stopped)
+            continue;
+        Routine::Handle leaf = e->root;
+        while (leaf.promise().child)
+            leaf = leaf.promise().child;
+        const detail::RoutinePromise& p = leaf.promise();
+        if (p.wait == detail::WaitKind::ScaledTime)
+            d.scaledAt = std::min(d.scaledAt, p.waitUntil);
+        else if (p.wait == detail::WaitKind::RealTime)
+            d.realAt = std::min(d.realAt, p.waitUntil);
+        else
+            d.everyFrame = true;
+    }
+    return d;
 }
 
 int RoutineScheduler::Count() const {

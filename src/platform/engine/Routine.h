@@ -156,6 +156,15 @@ public:
     void StopOwner(int ownerId);
     bool IsRunning(RoutineHandle handle) const;
     int Count() const;
+    // What the waiting routines need from the frame loop: whether one looks again every frame (a
+    // next-frame or condition wait), else the earliest clock values at which a timed wait ends
+    // (infinity for none).
+    struct Demand {
+        bool everyFrame = false;
+        double scaledAt;
+        double realAt;
+    };
+    Demand NextDemand() const;
     // Resumes every routine whose wait has ended.
     void Tick();
     void Clear();

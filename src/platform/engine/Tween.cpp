@@ -1,6 +1,7 @@
 #include "platform/engine/Tween.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -751,6 +752,13 @@ int TweenManager::ActiveCount() const {
         if (t->m_Active && !t->m_Parent)
             ++n;
     return n;
+}
+
+bool TweenManager::AnyPlaying() const {
+    const bool scaledRuns = Time::timeScale() > 0.0f;
+    return std::any_of(m_Tweens.begin(), m_Tweens.end(), [scaledRuns](const TweenHandle& t) {
+        return t->m_Active && !t->m_Parent && t->m_Playing && !t->m_Complete && (scaledRuns || t->m_RealTime);
+    });
 }
 
 float TweenManager::NextRandom() {

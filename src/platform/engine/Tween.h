@@ -249,6 +249,8 @@ public:
     int Complete(std::string_view id);
     bool IsTweening(std::string_view id) const;
     int ActiveCount() const;
+    // Whether a frame would move one: a tween or sequence playing, on real time or while scaled time runs.
+    bool AnyPlaying() const;
 
     // Source of the shake directions, reproducible from the seed.
     void SetRandomSeed(std::uint32_t seed) { m_Random = seed != 0 ? seed : 1u; }

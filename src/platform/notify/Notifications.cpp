@@ -1,5 +1,6 @@
 #include "platform/notify/Notifications.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
 #include <gio/gio.h>
@@ -298,8 +299,11 @@ struct DesktopState {
     bool available = false;
 
     void Say(LogType type, std::string text) {
-        std::lock_guard lock(mutex);
-        log.emplace_back(type, std::move(text));
+        {
+            std::lock_guard lock(mutex);
+            log.emplace_back(type, std::move(text));
+        }
+        Engine::Wake(); // a resting loop hands the lines on in its next frame
     }
 
     // Both the session bus (where the fired reminder shows) and the user manager (which keeps the

@@ -122,6 +122,7 @@ struct GlRenderBackend::Impl {
     std::vector<float> particleData, particleUploaded;
     Stats stats;
     long frame = 0;
+    bool timeDrawn = false; // the frame used a shader that moves with u_Time
 
     struct Item {
         enum class Type { Mesh, Text, Particles } type = Type::Mesh;
@@ -291,7 +292,10 @@ const MeshUniforms& GlRenderBackend::Impl::Use(MeshMode mode) {
 }
 
 void GlRenderBackend::Impl::DrawItem(const Item& item, bool opaquePass) {
-    const MeshUniforms& u = Use(opaquePass ? MeshMode::Opaque : ModeOf(item));
+    const MeshMode mode = opaquePass ? MeshMode::Opaque : ModeOf(item);
+    if (mode == MeshMode::Water || mode == MeshMode::WaterFoam || mode == MeshMode::Waterfall)
+        timeDrawn = true;
+    const MeshUniforms& u = Use(mode);
     const Matrix4x4& model = item.model;
     glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(model));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -429,11 +433,16 @@ const GlRenderBackend::Stats& GlRenderBackend::stats() const {
     return m->stats;
 }
 
+bool GlRenderBackend::changesWithTime() const {
+    return m->timeDrawn;
+}
+
 void GlRenderBackend::Render(World& world) {
     const auto started = std::chrono::steady_clock::now();
     Impl& s = *m;
     ++s.frame;
     ++s.stats.frames;
+    s.timeDrawn = false;
     s.stats.drawCalls = 0;
     const int width = Screen::width();
     const int height = Screen::height();

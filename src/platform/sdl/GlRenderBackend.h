@@ -22,6 +22,7 @@ public:
     const std::string& error() const;
 
     void Render(World& world) override;
+    bool changesWithTime() const override;
 
     struct Stats {
         long frames = 0;

@@ -4,16 +4,19 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Render.h"
+#include "platform/engine/StartClock.h"
 #include "platform/sdl/GlRenderBackend.h"
 #include "platform/sdl/ImGuiBackend.h"
 #include "platform/sdl/SdlInputBackend.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +32,19 @@ namespace {
 std::shared_ptr<Window> g_Window;
 constexpr auto kIdleAfter = std::chrono::seconds(4);
 constexpr int kIdleFrameRate = 30;
+// Frames drawn after the last one in which something moved, before the loop rests: what reacts in
+// Update to a tween or routine that ended late in a frame does so in the next one.
+constexpr int kSettleFrames = 2;
+// The length of the first frame after a rest.
+constexpr double kFrameAfterRest = 1.0 / 60.0;
+
+// Whether an event can change what the game shows: a bare pointer moving over the window does not
+// (no hover effects outside the testers' panel, which draws every frame while it shows).
+bool Matters(const SDL_Event& e) {
+    if (e.type == SDL_MOUSEMOTION)
+        return e.motion.which == SDL_TOUCH_MOUSEID || (e.motion.state & SDL_BUTTON_LMASK) != 0;
+    return true;
+}
 
 SDL_Window* OpenWindow(const WindowOptions& o, int width, int height, bool es) {
     SDL_GL_ResetAttributes();
@@ -180,9 +196,7 @@ std::shared_ptr<Window> Window::Create(const WindowOptions& options, std::string
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
-    // Gamepads are a bonus: without the subsystem the game plays on with keys and pointer.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Debug::LogWarning(std::string("no gamepad support: ") + SDL_GetError());
+    StartClock::Mark("video started");
     // Without a display SDL falls back to drawing off screen: refuse that unless it was asked for
     // (SDL_VIDEODRIVER=offscreen makes screenshots without an X server).
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -212,6 +226,7 @@ std::shared_ptr<Window> Window::Create(const WindowOptions& options, std::string
             error = std::string("cannot open a window: ") + SDL_GetError();
             return nullptr;
         }
+        StartClock::Mark("window made");
         w->m_Context = SDL_GL_CreateContext(w->m_Window);
         if (w->m_Context)
             break;
@@ -544,7 +559,9 @@ struct FrameStats {
         stepMs = renderMs = 0.0;
         frames = 0;
     }
-    void Add(double now, double step, double render, long meshUploads) {
+    std::string moving;
+    void Add(double now, double step, double render, long meshUploads, std::string movingNow) {
+        moving = std::move(movingNow);
         uploads = meshUploads;
         stepMs += step;
         renderMs += render;
@@ -556,9 +573,10 @@ struct FrameStats {
         std::fprintf(
             stderr,
             "pipeflow frame stats: %.1f fps, step %.2f ms (render %.2f ms) per frame, %.1f mesh uploads "
-            "per frame, CPU %.0f%% of one core\n",
+            "per frame, CPU %.0f%% of one core; moving: %s\n",
             frames / span, stepMs / frames, renderMs / frames,
-            static_cast<double>(uploads - uploadsStart) / frames, 100.0 * cpu / span);
+            static_cast<double>(uploads - uploadsStart) / frames, 100.0 * cpu / span,
+            moving.empty() ? "nothing" : moving.c_str());
         Begin(now);
         uploadsStart = uploads;
     }
@@ -587,8 +605,20 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
     }
 
     Loop loop{engine, *window, true, false, false, false, {}, {}};
+    // Other threads wake the loop through an event of its own.
+    static Uint32 wakeEvent = SDL_RegisterEvents(1);
+    Engine::SetWakeHandler([] {
+        if (wakeEvent == static_cast<Uint32>(-1))
+            return;
+        SDL_Event wake{};
+        wake.type = wakeEvent;
+        SDL_PushEvent(&wake);
+    });
+    // A fixed-frame run (screenshots, start-up figures) draws every frame, moving or not.
+    const bool mayRest = !screenshotRun && !options.firstFrameTime;
     int status = 0;
     int frames = 0;
+    int stillFrames = 0; // frames in a row after which nothing moved
     auto last = Clock::now();
     auto deadline = last;
     auto lastActivity = last;
@@ -599,16 +629,48 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
             !screenshotRun && (loop.minimized || (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)));
         if (away) {
             // Nothing to show: sleep until something happens.
-            if (SDL_WaitEventTimeout(&e, 250))
+            if (SDL_WaitEventTimeout(&e, 1000))
                 loop.Handle(e);
             while (SDL_PollEvent(&e))
                 loop.Handle(e);
             last = deadline = Clock::now();
             continue;
         }
+        if (mayRest && frames > 0 && stillFrames >= kSettleFrames) {
+            // Nothing moves: draw nothing until an event that matters arrives or the first timer is due.
+            const Engine::Demand demand = engine.NextDemand();
+            bool woken = false;
+            while (!woken && loop.running) {
+                const double left = demand.wakeIn - seconds(Clock::now() - last);
+                if (left <= 0.0)
+                    break;
+                const bool got =
+                    std::isinf(left)
+                        ? SDL_WaitEvent(&e) == 1
+                        : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(left * 1000.0))) == 1;
+                if (!got)
+                    continue; // the timeout: due now, or a little early
+                woken = Matters(e);
+                loop.Handle(e);
+            }
+            // The clocks go on by the time slept, as if the still frames had been stepped; the next
+            // frame is an ordinary one.
+            const auto now = Clock::now();
+            const double slept = seconds(now - last) - kFrameAfterRest;
+            engine.AdvanceIdleTime(slept);
+            last = now - std::chrono::duration_cast<Clock::duration>(
+                             std::chrono::duration<double>(kFrameAfterRest));
+            deadline = now;
+            stillFrames = 0;
+            if (woken)
+                lastActivity = now;
+        }
         while (SDL_PollEvent(&e)) {
             loop.Handle(e);
-            lastActivity = Clock::now();
+            if (Matters(e)) {
+                lastActivity = Clock::now();
+                stillFrames = 0;
+            }
         }
         if (!loop.running || engine.quitRequested())
             break;
@@ -621,11 +683,15 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         last = frameStart;
         engine.Step(dt);
         ++frames;
+        stillFrames = engine.NextDemand().moving ? 0 : stillFrames + 1;
+        if (frames == 1)
+            StartClock::Mark("first frame stepped");
         const auto stepped = Clock::now();
         if (frameStats.enabled) {
             const auto* gl = dynamic_cast<const GlRenderBackend*>(&engine.renderer());
             frameStats.Add(seconds(stepped - origin), seconds(stepped - frameStart) * 1000.0,
-                           gl ? gl->stats().lastRenderMs : 0.0, gl ? gl->stats().meshUploads : 0);
+                           gl ? gl->stats().lastRenderMs : 0.0, gl ? gl->stats().meshUploads : 0,
+                           engine.MovingSources());
         }
 
         if (screenshotRun && frames >= screenshotFrames) {
@@ -652,6 +718,22 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
             }
         }
         window->Swap();
+        if (frames == 1) {
+            StartClock::Mark("first frame shown");
+            // Gamepads are a bonus, looked for once the game shows: without the subsystem the game
+            // plays on with keys and pointer. Pads already plugged in arrive as added-device events.
+            if (!options.firstFrameTime && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+                Debug::LogWarning(std::string("no gamepad support: ") + SDL_GetError());
+            // What the start-up freed (parse trees, the worker's arena, converted buffers) goes back
+            // to the system rather than staying in the allocator's pools.
+            malloc_trim(0);
+            if (options.firstFrameTime) {
+                std::printf("%spipeflow: first frame on screen %.1f ms after the process started\n",
+                            StartClock::Report().c_str(), StartClock::SinceProcessStart());
+                std::fflush(stdout);
+                break;
+            }
+        }
 
         if (!screenshotRun) {
             // Never faster than the target rate, even when vsync is missing (a virtual X server):
@@ -671,6 +753,7 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
                 deadline = now;
         }
     }
+    Engine::SetWakeHandler(nullptr);
     engine.NotifyQuit();
     // The renderer keeps the context alive until the engine drops it.
     g_Window.reset();

@@ -20,6 +20,8 @@ struct WindowOptions {
     // When set: render this many frames with a fixed 1/60 s step, save the last as a BMP, quit.
     std::string screenshotPath;
     int screenshotAfterFrames = 120;
+    // When set: quit once the first frame is on screen, printing how long the start took.
+    bool firstFrameTime = false;
     // Where F12 saves screenshot-<n>.bmp; empty: the player's data folder.
     std::string screenshotDir;
     bool vsync = true;

@@ -6,7 +6,10 @@
 #include "puzzle/Game.h"
 #include "services/ServicesController.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 
 namespace Kelvo {
 using Platform::Debug;
@@ -35,6 +38,11 @@ const std::vector<OverrideRow>& OverrideTable() {
     return rows;
 }
 
+// A version counted from the stored group. A damaged store can hold any group; versions below 1 do
+// not exist and would stop every level build, and the sum must not overflow.
+int VersionFromGroup(int group, int offset) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{group} + offset, 1, INT_MAX));
+}
 } // namespace
 
 const std::vector<ABTestController::TestRow>& ABTestController::Table() {
@@ -53,7 +61,7 @@ const std::vector<ABTestController::TestRow>& ABTestController::Table() {
          [](Kelvo::Game& g, int v) { g.levelDifficultyVer = v == 1 ? 2 : 1; }},
         {20210628, [](Kelvo::Game& g) { g.levelDifficultyVer = 2; },
          [](Kelvo::Game& g, int v) {
-             g.levelDifficultyVer = v + 2;
+             g.levelDifficultyVer = VersionFromGroup(v, 2);
              g.isFreeMove = v == 2;
          }},
         {20210701, [](Kelvo::Game&) {},
@@ -101,7 +109,7 @@ const std::vector<ABTestController::TestRow>& ABTestController::Table() {
              g.isCreateBgLongPipe = true;
          },
          [](Kelvo::Game& g, int v) {
-             g.reskinVer = v + 3;
+             g.reskinVer = VersionFromGroup(v, 3);
              g.isCreateBgLongPipe = v > 0;
              g.isUseOneBg = v == 1;
          }},

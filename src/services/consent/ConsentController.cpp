@@ -95,6 +95,9 @@ void ConsentController::Update() {
         Debug::LogWarning("No answer from the ad SDK about the consent dialog; asking the player");
         OnConsentState(false);
     }
+    if (m_IsPending)
+        if (auto* engine = Engine::Current())
+            engine->RequestFrameIn(m_WaitUntil - Time::realtimeAsDouble());
     if (!canvasConsent || !canvasConsent->activeSelf())
         return;
     // A wide window fits the panel by its height.
@@ -102,6 +105,8 @@ void ConsentController::Update() {
         scaler->matchWidthOrHeight = Screen::width() > Screen::height() ? 1.0f : 0.5f;
     if (!loadingObj || !loadingObj->activeSelf())
         return;
+    if (auto* engine = Engine::Current())
+        engine->RequestFrame(); // the spinner turns
     Transform* t = loadingObj->transform();
     m_SpinAngle = std::fmod(m_SpinAngle + kSpinDegreesPerSecond * Time::unscaledDeltaTime(), 360.0f);
     t->SetEulerAngles({0.0f, 0.0f, m_SpinAngle});

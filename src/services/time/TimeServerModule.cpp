@@ -79,7 +79,16 @@ Platform::Routine TimeServerModule::AutoRoutine(std::function<void(bool)> callba
         if (m_LastRequestTime < 0.0f ||
             Platform::Time::realtimeSinceStartup() - m_LastRequestTime >= m_TimeDelayRequest)
             RequestTimeNow(callback);
-        co_await Platform::NextFrame();
+        // Sleeps until the next request is due (a frame loop with nothing moving rests meanwhile);
+        // looks again every frame while one cannot be sent yet.
+        const float left =
+            m_LastRequestTime < 0.0f
+                ? 0.0f
+                : m_TimeDelayRequest - (Platform::Time::realtimeSinceStartup() - m_LastRequestTime);
+        if (left > 0.0f)
+            co_await Platform::WaitForSecondsRealtime(left);
+        else
+            co_await Platform::NextFrame();
     }
 }
 
