@@ -1,6 +1,7 @@
 // Generated levels per board size class: the stored designs of one Cols x Rows class (or a full
 // rectangle, every cell playable, the source and the finish on a row above its top corners), one
 // level after the other, as `pipeflow-levels generate` makes them.
+#include "generation/OpenRectangle.h"
 #include "generation/RandomLevelMaker.h"
 #include "platform/engine/Resources.h"
 #include "puzzle/LevelLoader.h"
@@ -37,30 +38,11 @@ std::vector<LevelScriptableObject> StoredDesigns(int cols, int rows) {
     return designs;
 }
 
-LevelScriptableObject FullRectangle(int cols, int rows) {
-    LevelScriptableObject d;
-    d.Cols = cols;
-    d.Rows = rows + 1;
-    for (int y = 0; y <= rows; ++y)
-        for (int x = 0; x < cols; ++x) {
-            const bool top = y == rows;
-            if (top && x != 0 && x != cols - 1)
-                continue;
-            ScriptableObjStruct c;
-            c.Position = {static_cast<float>(x), 0.0f, static_cast<float>(y)};
-            c.ShapeType = ShapeTypeEnum::Straight;
-            if (top)
-                c.LinkType = x == 0 ? LinkTypeEnum::In : LinkTypeEnum::Out;
-            d.LevelGrid.push_back(c);
-        }
-    return d;
-}
-
 // Args: cols, rows, and 1 for the full rectangle instead of the stored designs.
 void BM_GenerateLevel(benchmark::State& state) {
     const int cols = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
     const auto designs =
-        state.range(2) != 0 ? std::vector{FullRectangle(cols, rows)} : StoredDesigns(cols, rows);
+        state.range(2) != 0 ? std::vector{Testing::OpenRectangle(cols, rows)} : StoredDesigns(cols, rows);
     if (designs.empty()) {
         state.SkipWithError("no design of this size");
         return;

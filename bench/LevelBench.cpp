@@ -6,15 +6,19 @@
 #include "persistence/PlayerSecret.h"
 #include "platform/Platform.h"
 #include "presentation/SceneTemplates.h"
+#include "presentation/Scenery.h"
 #include "puzzle/BaseGrid.h"
+#include "puzzle/Game.h"
 #include "puzzle/GameConfig.h"
 #include "puzzle/GameHelper.h"
+#include "puzzle/LevelLoader.h"
 #include "puzzle/LevelObject.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -122,9 +126,12 @@ void BM_CreateLevelOnPlainGround(benchmark::State& state) {
     std::string name = run.group().LevelData().name;
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    GameObject* ground = Resources::LoadTemplate(SceneTemplates::kGround);
-    Resources::RegisterTemplate("levels_environments/" + name,
-                                [ground] { return GameObject::Instantiate(ground, nullptr); });
+    // Templates outlive the engine: the factory asks for the ground each time instead of holding
+    // this engine's object, and the scene is put back afterwards.
+    const std::string path = "levels_environments/" + name;
+    Resources::RegisterTemplate(path, [] {
+        return GameObject::Instantiate(Resources::LoadTemplate(SceneTemplates::kGround), nullptr);
+    });
     for (auto _ : state) {
         state.PauseTiming();
         run.ClearFor(level);
@@ -132,9 +139,64 @@ void BM_CreateLevelOnPlainGround(benchmark::State& state) {
         run.Build();
     }
     Label(state, run);
+    const std::string designName = run.group().LevelData().name;
+    Resources::RegisterTemplate(path, [designName] {
+        return Scenery::Build(Scenery::ThemeFor(designName), LevelLoader::LoadLevelDesign(designName).get());
+    });
 }
 BENCHMARK(BM_CreateLevelOnPlainGround)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CreateLevel, smallest, false)->Unit(benchmark::kMicrosecond);
+
+// Starting a generated level on an 8 by 8 class design: the generator run inside the start, or the
+// level made ahead while the win screen showed (the start then only builds the board).
+void BM_StartGeneratedLevel(benchmark::State& state, bool madeAhead) {
+    GameRun run;
+    Pool::Get<Kelvo::Game>()->isAutoLevel = true;
+    GameConfig& config = *Pool::Get<GameConfig>();
+    // The level whose start takes longest among the generated ones on 8 by 8 designs (least of three
+    // tries each); chosen once, so every run measures the same level.
+    static const int level = [&] {
+        int slowestLevel = 0;
+        double slowest = -1.0;
+        for (int l = 1; l <= static_cast<int>(config.levelConfig.listLevelConfig.size()); ++l) {
+            const LevelScriptableObject& d = *config.levelConfig.GetLevelConfig(l).levelData;
+            if (!config.autoLevelSheet.GetStage(l) || d.Cols != 8 || d.Rows != 8)
+                continue;
+            double best = -1.0;
+            for (int k = 0; k < 3; ++k) {
+                run.ClearFor(l);
+                const auto t0 = std::chrono::steady_clock::now();
+                run.Build();
+                const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                best = best < 0.0 ? t : std::min(best, t);
+            }
+            if (best > slowest) {
+                slowest = best;
+                slowestLevel = l;
+            }
+        }
+        return slowestLevel;
+    }();
+    if (!level) {
+        state.SkipWithError("no generated level on an 8 by 8 design");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.ClearFor(level);
+        if (madeAhead) {
+            run.group().PrepareNextLevel();
+            run.group().FinishPreparingNextLevel();
+        }
+        state.ResumeTiming();
+        run.Build();
+    }
+    const LevelScriptableObject& design = run.group().LevelData();
+    state.SetLabel("level " + std::to_string(level) + ", " + design.name + " " + std::to_string(design.Cols) +
+                   "x" + std::to_string(design.Rows));
+}
+BENCHMARK_CAPTURE(BM_StartGeneratedLevel, madeAtStart, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StartGeneratedLevel, madeAhead, true)->Unit(benchmark::kMicrosecond);
 
 // Water keeps moving for the whole of each 4-second stretch on the largest design.
 void BM_FrameWhileWaterFlows(benchmark::State& state) {

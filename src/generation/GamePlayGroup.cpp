@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace Kelvo {
 
@@ -288,9 +289,16 @@ void GamePlayGroup::CreateLevel() {
     CreateLevelObject();
     CreateWaterMat();
     if (Game()->isAutoLevel && Config()->autoLevelSheet.GetStage(PlayerData()->level)) {
-        RandomLevelMaker maker;
-        if (auto made = maker.MakeRandomLevel(LevelData(), PlayerData()->level, *Pool::Get<AutoLevelDesign>(),
-                                              Config()->autoLevel)) {
+        std::optional<std::optional<RandomLevel>> prepared;
+        if (m_NextLevel.level)
+            prepared = m_NextLevel.level->Take({curLevelConfig->levelData, PlayerData()->level,
+                                                *Pool::Get<AutoLevelDesign>(), Config()->autoLevel});
+        if (!prepared) {
+            RandomLevelMaker maker;
+            prepared = maker.MakeRandomLevel(LevelData(), PlayerData()->level, *Pool::Get<AutoLevelDesign>(),
+                                             Config()->autoLevel);
+        }
+        if (auto& made = *prepared) {
             randomLevelSolution = std::move(made->randomLevelSolution);
             randomLevelData = std::move(made->randomLevelData);
             randomLevelMinMove = made->randomLevelMinMove;
@@ -309,19 +317,53 @@ void GamePlayGroup::CreateLevel() {
     levelRotation = curLevelConfig->IsRotate() ? curLevelConfig->Rotation() : Vector3(0, 90, 0);
 }
 
+namespace {
+void ApplyStage(AutoLevelDesign& design, const AutoLevelStage& stage) {
+    design.minPathRatio = static_cast<float>(stage.pipeWinRatio) / 100.0f;
+    design.shuffleRatio = static_cast<float>(stage.wrongPipeWinRatio) / 100.0f;
+    design.maxMoveRatio = stage.limitMove;
+    design.oppositeNumber = stage.pathComplex;
+    design.isSinglePath = stage.pathType == "Single";
+    design.isRenewLevel = false;
+}
+} // namespace
+
+std::optional<PreparedLevel::Inputs> GamePlayGroup::GeneratedLevelInputs(int level) const {
+    GameConfig* config = Config();
+    if (!Game()->isAutoLevel)
+        return std::nullopt;
+    const auto stage = config->autoLevelSheet.GetStage(level);
+    if (!stage)
+        return std::nullopt;
+    PreparedLevel::Inputs inputs;
+    inputs.level = level;
+    inputs.settings = *Pool::Get<AutoLevelDesign>();
+    ApplyStage(inputs.settings, *stage);
+    inputs.config = config->autoLevel;
+    try {
+        inputs.design = config->levelConfig.GetLevelConfig(level).levelData;
+    } catch (const std::exception&) {
+        // The build reports a broken list itself; nothing is made ahead for it.
+        return std::nullopt;
+    }
+    return inputs;
+}
+
+void GamePlayGroup::PrepareNextLevel() {
+    auto inputs = GeneratedLevelInputs(PlayerData()->level);
+    if (!inputs)
+        return;
+    if (!m_NextLevel.level)
+        m_NextLevel.level = std::make_unique<PreparedLevel>();
+    m_NextLevel.level->Prepare(std::move(*inputs));
+}
+
 void GamePlayGroup::SetLevelConfig() {
     const int level = PlayerData()->level;
     GameConfig* config = Config();
     if (Game()->isAutoLevel) {
-        if (const auto stage = config->autoLevelSheet.GetStage(level)) {
-            AutoLevelDesign& design = *Pool::Get<AutoLevelDesign>();
-            design.minPathRatio = static_cast<float>(stage->pipeWinRatio) / 100.0f;
-            design.shuffleRatio = static_cast<float>(stage->wrongPipeWinRatio) / 100.0f;
-            design.maxMoveRatio = stage->limitMove;
-            design.oppositeNumber = stage->pathComplex;
-            design.isSinglePath = stage->pathType == "Single";
-            design.isRenewLevel = false;
-        }
+        if (const auto stage = config->autoLevelSheet.GetStage(level))
+            ApplyStage(*Pool::Get<AutoLevelDesign>(), *stage);
         // The stage's own template choice is only requested: it may log and fail, and the board
         // still rests on the level list's entry below.
         try {
@@ -408,14 +450,26 @@ void GamePlayGroup::CreateLevelSolution() {
     if (solved->background)
         solved->background->SetActive(false);
     levelSolution = solved;
+    // The copy's turns leave the playable board as it is: it is traced once for all of them, before
+    // the fixed tiles turn (each of those is answered on its own).
+    const Ref<LevelObject> boardRef(board);
+    board->BeginTurnBatch();
+    bool batchOpen = true;
+    const auto closeBatch = [&batchOpen, boardRef] {
+        if (std::exchange(batchOpen, false) && boardRef)
+            boardRef->EndTurnBatch();
+    };
     const Ref<GamePlayGroup> self(this);
     const Ref<LevelObject> solvedRef(solved);
-    solved->StartCoroutine(solved->IEAutoPlaySolve(LevelSolution(), true, [self, solvedRef] {
+    // Immediate: the routine, and with it the completion, ends within this call.
+    solved->StartCoroutine(solved->IEAutoPlaySolve(LevelSolution(), true, [self, solvedRef, closeBatch] {
+        closeBatch();
         if (!self || !solvedRef)
             return;
         solvedRef->SetListGridHaveWater();
         self->SetFixedGrid();
     }));
+    closeBatch();
 }
 
 std::vector<BaseGrid*> GamePlayGroup::GetListFixedGrid(LevelObject& solved, int level) const {

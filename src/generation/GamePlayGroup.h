@@ -4,6 +4,7 @@
 // other parts read about the current level, and runs the win ending.
 #include "framework/BaseBehaviour.h"
 #include "framework/Interfaces.h"
+#include "generation/PreparedLevel.h"
 #include "platform/Platform.h"
 #include "puzzle/LevelConfig.h"
 #include "puzzle/LevelDesign.h"
@@ -64,6 +65,15 @@ public:
     GameObject* GetLevelBackground();
 
     void CreateLevel();
+    // When the player's current level is a generated one, starts making it ahead; the game flow
+    // calls this once a won level is counted, so the next start finds it made.
+    void PrepareNextLevel();
+    bool IsNextLevelPrepared() const { return m_NextLevel.level && m_NextLevel.level->IsPrepared(); }
+    // Waits until the level being made ahead is done.
+    void FinishPreparingNextLevel() {
+        if (m_NextLevel.level)
+            m_NextLevel.level->Wait();
+    }
     void ClearOldLevel();
     void ClearTween();
     void SetLevelConfig();
@@ -119,6 +129,17 @@ public:
 
 private:
     void StartLevelAction();
+    // What the generator makes the level from, as the build would call it; none when the level is
+    // not a generated one.
+    std::optional<PreparedLevel::Inputs> GeneratedLevelInputs(int level) const;
+    // A copy of the group starts without a prepared level.
+    struct NextLevelSlot {
+        std::unique_ptr<PreparedLevel> level;
+        NextLevelSlot() = default;
+        NextLevelSlot(const NextLevelSlot&) {}
+        NextLevelSlot& operator=(const NextLevelSlot&) { return *this; }
+    };
+    NextLevelSlot m_NextLevel;
     bool m_PendingLevelStart = false;
     Vector2Int m_FittedScreen{0, 0};
     Ref<Transform> m_BirdSky;

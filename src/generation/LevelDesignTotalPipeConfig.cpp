@@ -98,8 +98,37 @@ std::int64_t LevelDesignTotalPipeConfig::GetLevelId(int level, const LevelDesign
     return isDivide ? q : (level % n) + q * (n - 1) - 1;
 }
 
+bool LevelDesignTotalPipeConfig::DictCache::Matches(const ListLevelConfig& l,
+                                                    const LevelDesignTotalPipeConfig& table) const {
+    if (list != &l || isShuffleLevel != table.isShuffleLevel || info != table.listInfo ||
+        designs.size() != l.listLevelConfig.size())
+        return false;
+    // Designs are shared and never edited in place: the entries and their designs, by address,
+    // stand for the pipe counts the map was sorted by.
+    for (std::size_t i = 0; i < designs.size(); ++i)
+        if (designs[i].first != &l.listLevelConfig[i] || designs[i].second != l.listLevelConfig[i].levelData)
+            return false;
+    return true;
+}
+
+std::shared_ptr<const LevelDesignTotalPipeConfig::DictCache>
+LevelDesignTotalPipeConfig::CachedDict(const ListLevelConfig& list) const {
+    if (m_Cache && m_Cache->Matches(list, *this))
+        return m_Cache;
+    auto cache = std::make_shared<DictCache>();
+    cache->dict = GetDictLevelConfig(list);
+    cache->list = &list;
+    for (const LevelConfig& config : list.listLevelConfig)
+        cache->designs.emplace_back(&config, config.levelData);
+    cache->info = listInfo;
+    cache->isShuffleLevel = isShuffleLevel;
+    m_Cache = std::move(cache);
+    return m_Cache;
+}
+
 const LevelConfig* LevelDesignTotalPipeConfig::GetLevelConfig(int level, const ListLevelConfig& list) const {
-    const DictLevelConfig dict = GetDictLevelConfig(list);
+    const std::shared_ptr<const DictCache> cache = CachedDict(list);
+    const DictLevelConfig& dict = cache->dict;
     const LevelDesignTotalPipeInfo* info = nullptr;
     for (const auto& entry : listInfo)
         if (entry.levelStart <= level)

@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Kelvo {
 
 class LevelConfig;
+class LevelScriptableObject;
 class ListLevelConfig;
 
 struct LevelDesignTotalPipeInfo {
@@ -26,6 +29,7 @@ struct LevelDesignTotalPipeInfo {
         return divideConstraint != 0 && (divideConstraintMinPipe != 0 || divideConstraintMaxPipe != 0);
     }
     bool IsNoLimit() const { return !IsHaveNormalLimit() && !IsHaveDivideLimit(); }
+    friend bool operator==(const LevelDesignTotalPipeInfo&, const LevelDesignTotalPipeInfo&) = default;
 
     static constexpr auto Fields() {
         return Platform::FieldList(KELVO_FIELD(LevelDesignTotalPipeInfo, levelStart),
@@ -49,8 +53,8 @@ public:
     // range at or before the level, a range whose design list is missing or empty).
     const LevelConfig* GetLevelConfig(int level, const ListLevelConfig& list) const;
 
-    // Design lists by range key; every design lands in at most one list. Rebuilt on each lookup: it
-    // depends only on the configuration.
+    // Design lists by range key; every design lands in at most one list. It depends only on the
+    // configuration: lookups reuse the last one while the table and the list are unchanged.
     DictLevelConfig GetDictLevelConfig(const ListLevelConfig& list) const;
     static const std::vector<const LevelConfig*>&
     GetListLevel(const DictLevelConfig& dict, const LevelDesignTotalPipeInfo& info, bool isDivide);
@@ -64,6 +68,20 @@ public:
         return Platform::FieldList(KELVO_FIELD(LevelDesignTotalPipeConfig, listInfo),
                                    KELVO_FIELD(LevelDesignTotalPipeConfig, isShuffleLevel));
     }
+
+private:
+    // The last map and what it was built from: each lookup of a level would rebuild it otherwise.
+    struct DictCache {
+        const ListLevelConfig* list = nullptr;
+        // Per entry of the list: its address and its design, held so neither address is reused.
+        std::vector<std::pair<const LevelConfig*, std::shared_ptr<const LevelScriptableObject>>> designs;
+        std::vector<LevelDesignTotalPipeInfo> info;
+        bool isShuffleLevel = false;
+        DictLevelConfig dict;
+        bool Matches(const ListLevelConfig& list, const LevelDesignTotalPipeConfig& table) const;
+    };
+    std::shared_ptr<const DictCache> CachedDict(const ListLevelConfig& list) const;
+    mutable std::shared_ptr<const DictCache> m_Cache;
 };
 
 } // namespace Kelvo

@@ -83,6 +83,8 @@ void WaterMeshAnim::Init() {
     waterLevelPerConnector = {};
     // The levels at the ends read the working copy, so it exists from set-up on.
     ReadMesh();
+    // A fill then finds its storage in place.
+    m_IsEntry.assign(vertices.size(), 0);
     if (startFilled)
         SetFilled();
 }
@@ -125,6 +127,19 @@ float WaterMeshAnim::GetWaterLevelForConnector(int connectorIndex) const {
     return vertices[static_cast<std::size_t>(list.front())].y / Config()->style.yAtFullFilled;
 }
 
+ConnectorSet WaterMeshAnim::ActiveConnectors() const {
+    ConnectorSet set;
+    for (const auto& c : moduleConnectors)
+        if (c)
+            set.items[static_cast<std::size_t>(set.count++)] = c.Get();
+    return set;
+}
+
+const WaterMeshAnim::VertexGroups& WaterMeshAnim::Groups() const {
+    static const VertexGroups none;
+    return m_Groups.table ? *m_Groups.table : none;
+}
+
 std::vector<ModuleConnector*> WaterMeshAnim::ListActiveConnector() const {
     std::vector<ModuleConnector*> list;
     for (const auto& c : moduleConnectors)
@@ -151,7 +166,7 @@ void WaterMeshAnim::StartFill(const VertexGroups* table, bool slow) {
     if (!table || table->empty() || !mesh || !isActiveAndEnabled())
         return;
     StopAllCoroutines();
-    StartCoroutine(IEFill(*table, slow));
+    StartCoroutine(IEFill(table, slow));
 }
 
 void WaterMeshAnim::StartDrain(const VertexGroups& table) {
@@ -159,13 +174,14 @@ void WaterMeshAnim::StartDrain(const VertexGroups& table) {
     if (table.empty() || !mesh || !isActiveAndEnabled())
         return;
     StopAllCoroutines();
-    StartCoroutine(IEDrain(table));
+    StartCoroutine(IEDrain(&table));
 }
 
-Routine WaterMeshAnim::IEFill(VertexGroups table, bool slow) {
+Routine WaterMeshAnim::IEFill(const VertexGroups* table, bool slow) {
     if (onStartAnim)
         onStartAnim();
-    vertexGroups = std::move(table);
+    m_Groups.table = table;
+    const VertexGroups& vertexGroups = *table;
     ReadMesh();
     int verticesFilled = 0;
     int groupsToIncrementCount = 1;
@@ -177,12 +193,13 @@ Routine WaterMeshAnim::IEFill(VertexGroups table, bool slow) {
 
     // The neighbour's level at the joint the water came in by; -1 with nothing attached.
     const auto entryLevel = [this] { return fillFromCon ? fillFromCon->GetYAtSameConnector() : -1.0f; };
-    std::vector<bool> isEntry(vertices.size(), false);
+    std::vector<unsigned char>& isEntry = m_IsEntry;
+    isEntry.assign(vertices.size(), 0);
     for (int v : vertexGroups.front()) {
         const auto i = static_cast<std::size_t>(v);
         const float level = entryLevel();
         if (ConnectorOfVertex(v) >= 0 && level != -1.0f) {
-            isEntry[i] = true;
+            isEntry[i] = 1;
             vertices[i].y = level * h.full;
         } else {
             vertices[i].y = 0.0f;
@@ -235,11 +252,12 @@ Routine WaterMeshAnim::IEFill(VertexGroups table, bool slow) {
     }
 }
 
-Routine WaterMeshAnim::IEDrain(VertexGroups table) {
+Routine WaterMeshAnim::IEDrain(const VertexGroups* table) {
     isFullFilled = false;
     if (onStartAnim)
         onStartAnim();
-    vertexGroups = std::move(table);
+    m_Groups.table = table;
+    const VertexGroups& vertexGroups = *table;
     ReadMesh();
     const Heights h = StyleHeights(Config()->style);
     const float rate = Config()->style.speedIn * 0.1f;
@@ -285,7 +303,7 @@ void WaterMeshAnim::UpdateConnectorLevels(bool notify) {
         const float level = height / h.full;
         waterLevelPerConnector[i] = level;
         // Never for the end the water came in by.
-        if (!notify || Contains(vertexGroups.front(), list.front()) || height <= h.visible)
+        if (!notify || Contains(Groups().front(), list.front()) || height <= h.visible)
             continue;
         if (ConnectorFilledEvent.HasListeners())
             ConnectorFilledEvent.Raise(moduleConnectors[i].Get(), level);
@@ -298,7 +316,7 @@ void WaterMeshAnim::HandOver() {
     isFullFilled = true;
     const ::Kelvo::Game* game = Game();
     const PipeHooks& hooks = PipeHooks::Get();
-    for (ModuleConnector* c : ListActiveConnector()) {
+    for (ModuleConnector* c : ActiveConnectors()) {
         if (game->IsWin() && c->IsFinal && !game->isShowWin && hooks.playAnimsBG)
             hooks.playAnimsBG();
         // The entering end is already on, so water is never handed back.
@@ -354,12 +372,13 @@ void WaterMeshAnim::WaterWave(float offset, float amplitude, float length) {
     if (!mesh || !isFullFilled)
         return;
     // The wave goes to the mesh only: a fill still running keeps its own heights.
-    std::vector<Vector3> waved = vertices;
-    for (Vector3& v : waved) {
-        const Vector3 w = transform()->TransformPoint(v);
-        v.y = 0.05f + amplitude * std::sin(w.z / length + offset);
+    std::vector<Vector3>& waved = mesh->vertices;
+    waved.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vector3 w = transform()->TransformPoint(vertices[i]);
+        waved[i] = vertices[i];
+        waved[i].y = 0.05f + amplitude * std::sin(w.z / length + offset);
     }
-    mesh->vertices = std::move(waved);
     RecalculateNormals(*mesh);
     mesh->MarkChanged();
 }

@@ -33,6 +33,16 @@ private:
     int m_Next = 1;
 };
 
+// A surface's live ends, in end order, held by value: a snapshot to walk without a heap list.
+struct ConnectorSet {
+    std::array<ModuleConnector*, 4> items{};
+    int count = 0;
+    ModuleConnector* const* begin() const { return items.data(); }
+    ModuleConnector* const* end() const { return items.data() + count; }
+    bool empty() const { return count == 0; }
+    ModuleConnector* front() const { return items[0]; }
+};
+
 class WaterMeshAnim : public _BaseBehaviour {
 public:
     using VertexGroups = std::vector<std::vector<int>>;
@@ -42,7 +52,6 @@ public:
     std::vector<Color> vertexColors;
     std::shared_ptr<Mesh> mesh;
     Ref<MeshRenderer> meshRenderer;
-    VertexGroups vertexGroups;
     // Per end type: the vertices at that end, or the single entry -1 where the pipe has no such end.
     ConnectorVertices vertexPerConnector{{{-1}, {-1}, {-1}, {-1}}};
     std::array<Ref<ModuleConnector>, 4> moduleConnectors;
@@ -72,6 +81,7 @@ public:
     void SetFilled();
     float GetWaterLevelForConnector(int connectorIndex) const;
     std::vector<ModuleConnector*> ListActiveConnector() const;
+    ConnectorSet ActiveConnectors() const;
     // Ripples a full surface by world z; the wave settings come from the caller.
     void WaterWave(float offset, float amplitude, float length);
 
@@ -81,8 +91,9 @@ protected:
     void StartDrain(const VertexGroups& table);
 
 private:
-    Routine IEFill(VertexGroups table, bool slow);
-    Routine IEDrain(VertexGroups table);
+    // The table passed is one of this surface's own, so the routine follows it in place.
+    Routine IEFill(const VertexGroups* table, bool slow);
+    Routine IEDrain(const VertexGroups* table);
     // Hands the water on through every outgoing end that has none yet.
     void HandOver();
     void EnsureOwnMesh();
@@ -97,6 +108,21 @@ private:
     int ConnectorOfVertex(int vertex) const;
 
     int m_MeshOwnerId = 0;
+    // The table the running fill or drain follows (one of this surface's own); a copy starts
+    // without one.
+    struct TableInUse {
+        const VertexGroups* table = nullptr;
+        TableInUse() = default;
+        TableInUse(const TableInUse&) {}
+        TableInUse& operator=(const TableInUse&) {
+            table = nullptr;
+            return *this;
+        }
+    };
+    TableInUse m_Groups;
+    // Per vertex: joined to the entering end (a fill's first group). Kept for its storage.
+    std::vector<unsigned char> m_IsEntry;
+    const VertexGroups& Groups() const;
 };
 
 } // namespace Kelvo

@@ -154,15 +154,19 @@ std::vector<ModuleConnector*> BaseGrid::ListActiveConnector() const {
     return water ? water->ListActiveConnector() : std::vector<ModuleConnector*>{};
 }
 
+ConnectorSet BaseGrid::ActiveConnectors() const {
+    return water ? water->ActiveConnectors() : ConnectorSet{};
+}
+
 ModuleConnector* BaseGrid::StarterConnector() const {
-    for (ModuleConnector* c : ListActiveConnector())
+    for (ModuleConnector* c : ActiveConnectors())
         if (c->IsStarter)
             return c;
     return nullptr;
 }
 
 ModuleConnector* BaseGrid::FinishConnector() const {
-    for (ModuleConnector* c : ListActiveConnector())
+    for (ModuleConnector* c : ActiveConnectors())
         if (c->IsFinal)
             return c;
     return nullptr;
@@ -171,7 +175,7 @@ ModuleConnector* BaseGrid::FinishConnector() const {
 bool BaseGrid::IsCanLeakWater() const {
     if (isFinish)
         return false;
-    for (const ModuleConnector* c : ListActiveConnector())
+    for (const ModuleConnector* c : ActiveConnectors())
         if (!c->IsHaveConnector() && !c->IsStarter)
             return true;
     return false;
@@ -179,10 +183,13 @@ bool BaseGrid::IsCanLeakWater() const {
 
 const std::vector<Ref<BaseGrid>>& BaseGrid::GetListGridCanConnect(const IGridLookup& level) {
     listGridConnect.clear();
-    CheckGridConnect(level, {boardId.x, boardId.y + 1});
-    CheckGridConnect(level, {boardId.x, boardId.y - 1});
-    CheckGridConnect(level, {boardId.x - 1, boardId.y});
-    CheckGridConnect(level, {boardId.x + 1, boardId.y});
+    // Each world position is a walk up the tree: this tile's ends are placed once for all four sides.
+    PlacedEnds mine;
+    const int count = PlaceEnds(mine);
+    ConnectTo(level.GetGrid({boardId.x, boardId.y + 1}), mine, count);
+    ConnectTo(level.GetGrid({boardId.x, boardId.y - 1}), mine, count);
+    ConnectTo(level.GetGrid({boardId.x - 1, boardId.y}), mine, count);
+    ConnectTo(level.GetGrid({boardId.x + 1, boardId.y}), mine, count);
     return listGridConnect;
 }
 
@@ -190,20 +197,38 @@ void BaseGrid::CheckGridConnect(const IGridLookup& level, Vector2Int id) {
     BaseGrid* grid = level.GetGrid(id);
     if (!grid)
         return;
-    const std::vector<ModuleConnector*> others = grid->ListActiveConnector();
-    for (ModuleConnector* c : ListActiveConnector())
-        for (ModuleConnector* o : others)
-            if (glm::distance(c->transform()->position(), o->transform()->position()) <
-                ModuleConnector::kConnectDistance) {
+    PlacedEnds mine;
+    const int count = PlaceEnds(mine);
+    ConnectTo(grid, mine, count);
+}
+
+int BaseGrid::PlaceEnds(PlacedEnds& ends) const {
+    int count = 0;
+    for (ModuleConnector* c : ActiveConnectors())
+        ends[static_cast<std::size_t>(count++)] = {c, c->transform()->position()};
+    return count;
+}
+
+void BaseGrid::ConnectTo(BaseGrid* grid, const PlacedEnds& mine, int mineCount) {
+    if (!grid)
+        return;
+    PlacedEnds others;
+    const int otherCount = grid->PlaceEnds(others);
+    for (int i = 0; i < mineCount; ++i)
+        for (int k = 0; k < otherCount; ++k) {
+            const auto& [c, cp] = mine[static_cast<std::size_t>(i)];
+            const auto& [o, op] = others[static_cast<std::size_t>(k)];
+            if (glm::distance(cp, op) < ModuleConnector::kConnectDistance) {
                 listGridConnect.emplace_back(grid);
                 c->SetConnect(o);
             }
+        }
 }
 
 ModuleConnector* BaseGrid::FarthestConnector(const Vector3& from) const {
     ModuleConnector* farthest = nullptr;
     float best = -1.0f;
-    for (ModuleConnector* c : ListActiveConnector()) {
+    for (ModuleConnector* c : ActiveConnectors()) {
         // Strictly farther: on a tie the earlier end stays.
         const float d = glm::distance(c->transform()->position(), from);
         if (d > best) {
@@ -231,7 +256,7 @@ void BaseGrid::SetFinishConnector(const Vector3& boardPosition) {
 }
 
 void BaseGrid::Drain(bool isSlow) {
-    const std::vector<ModuleConnector*> ends = ListActiveConnector();
+    const ConnectorSet ends = ActiveConnectors();
     if (ends.empty())
         return;
     water->DrainFromConnector(ends.front(), isSlow);

@@ -18,6 +18,7 @@ namespace Kelvo {
 
 class BaseGrid;
 class WaterMeshAnim;
+struct ConnectorSet;
 
 // The board as a tile sees it when it looks for its neighbours.
 class IGridLookup {
@@ -108,6 +109,8 @@ public:
 
     bool IsSpecialGrid() const { return IsSpecialShape(shapeType); }
     std::vector<ModuleConnector*> ListActiveConnector() const;
+    // The same without a heap list.
+    ConnectorSet ActiveConnectors() const;
     ModuleConnector* StarterConnector() const;
     ModuleConnector* FinishConnector() const;
     // A free end other than the entry lets water spill; the finish tile never leaks.
@@ -128,6 +131,10 @@ public:
 private:
     std::string InstanceSuffix() const { return std::to_string(gameObject()->GetInstanceID()); }
     ModuleConnector* FarthestConnector(const Vector3& from) const;
+    // The live ends with their world positions, in end order; returns how many.
+    using PlacedEnds = std::array<std::pair<ModuleConnector*, Vector3>, 4>;
+    int PlaceEnds(PlacedEnds& ends) const;
+    void ConnectTo(BaseGrid* grid, const PlacedEnds& mine, int mineCount);
     // The lift of the container and the turn of the tile, as one sequence under TweenID.
     void PlayTurn(const Vector3& targetEuler, std::function<void()> onDone);
 };

@@ -52,6 +52,9 @@ void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& 
         game->SetGameState(GameState::Win);
         OnGameOver();
         game->isShowWin = true;
+        // The next level is counted now: a generated one is made while the win screen shows.
+        if (auto* group = GamePlay())
+            group->PrepareNextLevel();
         if (auto* confetti = Pool::Get<ConfettiGroup>())
             confetti->ShowConfetti();
         if (auto* services = Services()) {
@@ -79,8 +82,7 @@ void GameController::OnEventRaise(std::string_view gameEvent, const EventParam& 
         LevelObject* board = GamePlay()->curLevelObj.Get();
         if (!board)
             throw std::logic_error("A tile finished a turn while no board exists");
-        board->CheckConnect();
-        board->CheckGameOver();
+        board->OnTurnDone();
     } else if (gameEvent == EventList::GamePlay::ON_GRID_ROTATE) {
         LevelObject* board = GamePlay()->curLevelObj.Get();
         if (!board)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Kelvo {
 
@@ -135,6 +136,24 @@ void LevelObject::SetGameModeValue() {
 
 // ---- tracing and flow ------------------------------------------------------------------------
 
+void LevelObject::OnTurnDone() {
+    if (m_TurnBatch > 0) {
+        ++m_TurnsWaiting;
+        return;
+    }
+    CheckConnect();
+    CheckGameOver();
+}
+
+void LevelObject::EndTurnBatch() {
+    if (m_TurnBatch == 0 || --m_TurnBatch > 0 || m_TurnsWaiting == 0)
+        return;
+    const int turns = std::exchange(m_TurnsWaiting, 0);
+    CheckConnect();
+    for (int i = 0; i < turns; ++i)
+        CheckGameOver();
+}
+
 void LevelObject::CheckConnect() {
     SetListGridHaveWater();
     SetFillWater();
@@ -176,7 +195,7 @@ void LevelObject::SetFillWater() {
     for (const auto& tile : listGridHaveWater) {
         if (!tile)
             continue;
-        for (ModuleConnector* c : tile->ListActiveConnector())
+        for (ModuleConnector* c : tile->ActiveConnectors())
             if (c->IsHaveConnector() && c->IsHaveWater())
                 c->connectedConnector->Fill(true);
     }
@@ -202,7 +221,7 @@ void LevelObject::SetWaterfall() {
     for (const auto& tile : listGridHaveWater) {
         if (!tile)
             continue;
-        for (ModuleConnector* c : tile->ListActiveConnector())
+        for (ModuleConnector* c : tile->ActiveConnectors())
             if (!c->IsStillConnect() && c->IsHaveWater())
                 c->CreateWaterfall();
     }

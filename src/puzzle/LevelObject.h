@@ -51,6 +51,14 @@ public:
     BaseGrid* GetGrid(Vector2Int id) const override;
 
     void InitLevel();
+    // A tile of this board, or of a copy, has ended a turn: re-trace the water and test for the end
+    // of the level. While a batch is open the answer waits for the batch to close.
+    void OnTurnDone();
+    // Only for turns that leave this board as it is (the solved copy's): a board traced again
+    // unchanged stays as it was, so one trace answers them all; the end test still runs once per
+    // turn. Batches nest.
+    void BeginTurnBatch() { ++m_TurnBatch; }
+    void EndTurnBatch();
     void CheckConnect();
     void SetListGridHaveWater();
     void SetFillWater();
@@ -118,6 +126,8 @@ private:
     // Per listGrid entry: reached by the water in the last trace.
     std::vector<unsigned char> m_HaveWater;
     std::vector<Ref<BaseGrid>> m_Neighbours;
+    int m_TurnBatch = 0;
+    int m_TurnsWaiting = 0;
     std::vector<ModuleConnector*> BackgroundConnectors() const;
 };
 

@@ -2,6 +2,7 @@
 // release. The corpus holds one fingerprint per (design, level, settings) made by an earlier build;
 // every level made now must match it bit for bit. PIPEFLOW_RECORD_CORPUS=1 rewrites the file (only
 // when the generator is meant to change what it makes).
+#include "generation/OpenRectangle.h"
 #include "generation/RandomLevelMaker.h"
 #include "puzzle/LevelLoader.h"
 
@@ -80,29 +81,6 @@ std::string Fingerprint(const LevelScriptableObject& design, int level, const Op
     return out.str();
 }
 
-// Open rectangles with the source and the finish at the two top corners, each with one neighbour.
-LevelScriptableObject Rectangle(int cols, int rows) {
-    LevelScriptableObject d;
-    d.name = "rect" + std::to_string(cols) + "x" + std::to_string(rows);
-    d.Cols = cols;
-    d.Rows = rows + 1;
-    for (int y = 0; y <= rows; ++y)
-        for (int x = 0; x < cols; ++x) {
-            const bool top = y == rows;
-            if (top && x != 0 && x != cols - 1)
-                continue;
-            ScriptableObjStruct c;
-            c.Position = {static_cast<float>(x), 0.0f, static_cast<float>(y)};
-            c.ShapeType = ShapeTypeEnum::Straight;
-            if (top) {
-                c.LinkType = x == 0 ? LinkTypeEnum::In : LinkTypeEnum::Out;
-                c.Rotation = {0.0f, 90.0f, 0.0f};
-            }
-            d.LevelGrid.push_back(c);
-        }
-    return d;
-}
-
 std::vector<LevelScriptableObject> Designs() {
     std::vector<std::filesystem::path> files;
     for (const auto& e :
@@ -122,7 +100,7 @@ std::vector<LevelScriptableObject> Designs() {
             designs.push_back(std::move(*d));
     }
     for (const auto& [cols, rows] : {std::pair{3, 3}, {5, 5}, {7, 7}, {8, 8}, {7, 9}, {11, 11}, {13, 11}})
-        designs.push_back(Rectangle(cols, rows));
+        designs.push_back(Testing::OpenRectangle(cols, rows));
     return designs;
 }
 

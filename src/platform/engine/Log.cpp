@@ -55,7 +55,19 @@ bool Debug::PassesFilter(LogType type) {
     return static_cast<int>(type) <= static_cast<int>(f);
 }
 
+namespace {
+thread_local Debug::Captured* t_Capture = nullptr;
+} // namespace
+
+void Debug::CaptureThread(Captured* into) {
+    t_Capture = into;
+}
+
 void Debug::Write(LogType type, std::string_view message) {
+    if (t_Capture) {
+        t_Capture->emplace_back(type, std::string(message));
+        return;
+    }
     LogState& s = State();
     // Start-up work on a worker may log while the main thread does; a listener may log in turn.
     static std::recursive_mutex mutex;

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Kelvo::Platform {
 
@@ -34,6 +36,11 @@ public:
     static void ResetSink();
 
     static const char* TypeName(LogType type);
+
+    // While set, messages written on the calling thread are kept here instead of going out: work
+    // moved to another thread hands them back to be written where the work would have run.
+    using Captured = std::vector<std::pair<LogType, std::string>>;
+    static void CaptureThread(Captured* into);
 };
 
 } // namespace Kelvo::Platform

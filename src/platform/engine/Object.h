@@ -1,9 +1,12 @@
 #pragma once
 // Identity of engine objects and weak handles that read null once their target is destroyed.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace Kelvo::Platform {
 
@@ -28,6 +31,26 @@ private:
 
 class RefBase;
 
+// The handles copied during one clone: open addressing over their addresses, so tracking one costs no
+// allocation once the table has grown.
+class RefSet {
+public:
+    void Insert(RefBase* ref);
+    void Erase(RefBase* ref);
+    template <class F> void ForEach(F&& f) const {
+        for (RefBase* r : m_Slots)
+            if (r)
+                f(r);
+    }
+    void Clear();
+
+private:
+    std::size_t Home(const RefBase* ref) const;
+    void Grow();
+    std::vector<RefBase*> m_Slots;
+    std::size_t m_Count = 0;
+};
+
 // Collects every handle copied while a tree is being duplicated, so that handles into the
 // copied tree can be pointed at the copies afterwards.
 class CloneContext {
@@ -37,17 +60,18 @@ public:
     CloneContext(const CloneContext&) = delete;
     CloneContext& operator=(const CloneContext&) = delete;
 
-    void Map(const Object* original, Object* copy) { m_Map[original->GetInstanceID()] = copy; }
+    void Map(const Object* original, Object* copy) { m_Map.emplace_back(original->GetInstanceID(), copy); }
     // Redirects the collected handles and stops collecting.
     void Finish();
 
     static CloneContext* Current();
-    void Track(RefBase* ref) { m_Refs.insert(ref); }
-    void Untrack(RefBase* ref) { m_Refs.erase(ref); }
+    void Track(RefBase* ref) { m_Refs.Insert(ref); }
+    void Untrack(RefBase* ref) { m_Refs.Erase(ref); }
 
 private:
-    std::unordered_map<int, Object*> m_Map;
-    std::unordered_set<RefBase*> m_Refs;
+    // Original id and copy, in the order mapped; sorted once when the handles are redirected.
+    std::vector<std::pair<int, Object*>> m_Map;
+    RefSet m_Refs;
     CloneContext* m_Previous;
     bool m_Finished = false;
 };

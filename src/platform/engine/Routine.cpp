@@ -6,9 +6,69 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace Kelvo::Platform {
 namespace detail {
+
+namespace {
+// Free frames by size in 64-byte steps up to 4 KiB, each list threaded through the free blocks.
+// Sanitizer builds take every frame from the heap so that a use after the end is still caught.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameClasses = 64;
+constexpr int kFramesKept = 64;
+
+struct FramePool {
+    struct Free {
+        Free* next;
+    };
+    Free* lists[kFrameClasses] = {};
+    int counts[kFrameClasses] = {};
+    ~FramePool();
+};
+thread_local bool t_PoolGone = false;
+thread_local FramePool t_Pool;
+
+FramePool::~FramePool() {
+    t_PoolGone = true;
+    for (Free*& list : lists)
+        while (list)
+            ::operator delete(std::exchange(list, list->next));
+}
+
+std::size_t FrameClass(std::size_t size) {
+    return (size + kFrameStep - 1) / kFrameStep;
+}
+} // namespace
+
+void* RoutinePromise::operator new(std::size_t size) {
+    const std::size_t k = FrameClass(size);
+    if (!kPoolFrames || k >= kFrameClasses || t_PoolGone)
+        return ::operator new(size);
+    if (FramePool::Free* block = t_Pool.lists[k]) {
+        t_Pool.lists[k] = block->next;
+        --t_Pool.counts[k];
+        return block;
+    }
+    return ::operator new(k* kFrameStep);
+}
+
+void RoutinePromise::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t k = FrameClass(size);
+    if (!kPoolFrames || k >= kFrameClasses || t_PoolGone || t_Pool.counts[k] >= kFramesKept) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* block = static_cast<FramePool::Free*>(frame);
+    block->next = t_Pool.lists[k];
+    t_Pool.lists[k] = block;
+    ++t_Pool.counts[k];
+}
 
 Routine RoutinePromise::get_return_object() {
     return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this));
@@ -90,40 +150,94 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 void RoutineScheduler::Clear() {
-    for (auto& e : m_Entries)
-        if (!e->running)
-            Destroy(*e);
-        else
-            e->stopped = true;
-    std::erase_if(m_Entries, [](const auto& e) { return !e->root; });
+    ++m_Walking;
+    for (std::size_t i = 0; i < m_Entries.size(); ++i)
+        StopEntry(*m_Entries[i]);
+    --m_Walking;
+    Sweep(true);
 }
 
 RoutineHandle RoutineScheduler::Start(int ownerId, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h)
         return {};
-    auto entry = std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry;
+    if (m_Spare.empty()) {
+        entry = std::make_unique<Entry>();
+    } else {
+        entry = std::move(m_Spare.back());
+        m_Spare.pop_back();
+        *entry = Entry{};
+    }
     entry->id = m_NextId++;
     entry->ownerId = ownerId;
     entry->root = h;
-    Entry& e = *entry;
+    Entry* e = entry.get();
     m_Entries.push_back(std::move(entry));
-    const RoutineHandle handle{e.id};
+    Entry*& head = *OwnerHead(ownerId);
+    e->ownerNext = head;
+    if (head)
+        head->ownerPrev = e;
+    head = e;
+    const RoutineHandle handle{e->id};
     // The first segment runs now; nothing waits before it.
     h.promise().wait = detail::WaitKind::None;
-    Entry* stable = m_Entries.back().get();
-    if (!Drive(*stable))
-        Destroy(*stable);
-    if (!m_Ticking)
-        std::erase_if(m_Entries, [](const auto& x) { return !x->root; });
+    if (!Drive(*e))
+        Destroy(*e);
+    Sweep(false);
     return handle;
 }
 
 void RoutineScheduler::Destroy(Entry& e) {
-    if (e.root) {
-        detail::DestroyChain(e.root);
-        e.root = {};
+    if (!e.root)
+        return;
+    detail::DestroyChain(e.root);
+    e.root = {};
+    ++m_Ended;
+    if (e.ownerPrev) {
+        e.ownerPrev->ownerNext = e.ownerNext;
+    } else {
+        const auto it = std::lower_bound(m_Owners.begin(), m_Owners.end(), e.ownerId,
+                                         [](const auto& o, int id) { return o.first < id; });
+        if (it != m_Owners.end() && it->first == e.ownerId && it->second == &e) {
+            if (e.ownerNext)
+                it->second = e.ownerNext;
+            else
+                m_Owners.erase(it);
+        }
     }
+    if (e.ownerNext)
+        e.ownerNext->ownerPrev = e.ownerPrev;
+    e.ownerPrev = e.ownerNext = nullptr;
+}
+
+RoutineScheduler::Entry** RoutineScheduler::OwnerHead(int ownerId) {
+    auto it = std::lower_bound(m_Owners.begin(), m_Owners.end(), ownerId,
+                               [](const auto& o, int id) { return o.first < id; });
+    if (it == m_Owners.end() || it->first != ownerId)
+        it = m_Owners.insert(it, {ownerId, nullptr});
+    return &it->second;
+}
+
+void RoutineScheduler::Sweep(bool always) {
+    constexpr std::size_t kSpareKept = 256;
+    if (m_Ticking || m_Walking > 0 || m_Ended == 0 || (!always && m_Ended * 2 < m_Entries.size()))
+        return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+        if (m_Entries[i]->root)
+            m_Entries[kept++] = std::move(m_Entries[i]);
+        else if (m_Spare.size() < kSpareKept)
+            m_Spare.push_back(std::move(m_Entries[i]));
+    }
+    m_Entries.resize(kept);
+    m_Ended = 0;
+}
+
+RoutineScheduler::Entry* RoutineScheduler::Find(int id) const {
+    const auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), id,
+                                     [](const auto& e, int value) { return e->id < value; });
+    return it != m_Entries.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 bool RoutineScheduler::Drive(Entry& e) {
@@ -187,38 +301,43 @@ void RoutineScheduler::Tick() {
             Destroy(*e);
     }
     m_Ticking = false;
-    std::erase_if(m_Entries, [](const auto& x) { return !x->root; });
+    Sweep(true);
+}
+
+void RoutineScheduler::StopEntry(Entry& e) {
+    if (!e.root)
+        return;
+    if (e.running)
+        e.stopped = true;
+    else
+        Destroy(e);
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    for (auto& e : m_Entries) {
-        if (e->id == handle.id && e->root) {
-            if (e->running)
-                e->stopped = true;
-            else
-                Destroy(*e);
-        }
-    }
-    if (!m_Ticking)
-        std::erase_if(m_Entries, [](const auto& x) { return !x->root && !x->running; });
+    if (Entry* e = Find(handle.id))
+        StopEntry(*e);
+    Sweep(false);
 }
 
 void RoutineScheduler::StopOwner(int ownerId) {
-    for (auto& e : m_Entries) {
-        if (e->ownerId == ownerId && e->root) {
-            if (e->running)
-                e->stopped = true;
-            else
-                Destroy(*e);
-        }
+    const auto it = std::lower_bound(m_Owners.begin(), m_Owners.end(), ownerId,
+                                     [](const auto& o, int id) { return o.first < id; });
+    if (it == m_Owners.end() || it->first != ownerId)
+        return;
+    // Entries stay in memory during the walk, whatever a dying routine's locals do.
+    ++m_Walking;
+    for (Entry* e = it->second; e;) {
+        Entry* next = e->ownerNext;
+        StopEntry(*e);
+        e = next;
     }
-    if (!m_Ticking)
-        std::erase_if(m_Entries, [](const auto& x) { return !x->root && !x->running; });
+    --m_Walking;
+    Sweep(false);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    return std::any_of(m_Entries.begin(), m_Entries.end(),
-                       [&](const auto& e) { return e->id == handle.id && e->root && !e->stopped; });
+    const Entry* e = Find(handle.id);
+    return e && e->root && !e->stopped;
 }
 
 RoutineScheduler::Demand RoutineScheduler::NextDemand() const {

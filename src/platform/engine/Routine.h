@@ -8,6 +8,7 @@
 // a later frame, once the awaited condition holds. A routine stops with its owner (destroyed or
 // deactivated) and can be stopped by handle.
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -28,6 +29,11 @@ struct RoutinePromise {
     std::function<bool()> predicate;
     std::coroutine_handle<RoutinePromise> child;
     std::exception_ptr error;
+
+    // Frames come from a per-thread free list by size, so starting a routine in a running game does
+    // not reach the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object();
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -170,12 +176,28 @@ private:
         Routine::Handle root;
         bool stopped = false;
         bool running = false;
+        // The owner's routines form a list, so stopping them never walks the others.
+        Entry* ownerPrev = nullptr;
+        Entry* ownerNext = nullptr;
     };
     // Runs the routine's innermost active frame while its wait holds. Returns false when it ended.
     bool Drive(Entry& e);
     void Destroy(Entry& e);
+    void StopEntry(Entry& e);
+    Entry* Find(int id) const;
+    // Drops ended entries: always after a pass, otherwise once they are half of the list, so a
+    // start or stop costs O(1) amortised.
+    void Sweep(bool always);
 
+    // In start order (ids ascending): a pass resumes routines in the order they were started.
     std::vector<std::unique_ptr<Entry>> m_Entries;
+    // Ended entries kept for reuse.
+    std::vector<std::unique_ptr<Entry>> m_Spare;
+    // Owner id and the head of its list, by id; a flat list keeps its storage when owners come and go.
+    std::vector<std::pair<int, Entry*>> m_Owners;
+    Entry** OwnerHead(int ownerId);
+    std::size_t m_Ended = 0;
+    int m_Walking = 0;
     int m_NextId = 1;
     bool m_Ticking = false;
 };

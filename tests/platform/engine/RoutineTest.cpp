@@ -150,4 +150,33 @@ TEST_F(RoutineTest, WaitUntilAndAFailingRoutineIsLoggedAndEnds) {
     EXPECT_EQ(engine.routines().Count(), 0);
 }
 
+TEST_F(RoutineTest, StoppingOneOwnersRoutinesLeavesTheOthersRunningInStartOrder) {
+    std::vector<Runner*> owners;
+    for (int i = 0; i < 6; ++i)
+        owners.push_back(GameObject::Create("owner")->AddComponent<Runner>());
+    std::vector<int> order;
+    const auto tagged = [](std::vector<int>* out, int tag) -> Routine {
+        co_await NextFrame();
+        out->push_back(tag);
+    };
+    std::vector<RoutineHandle> handles;
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 6; ++i)
+            handles.push_back(
+                owners[static_cast<std::size_t>(i)]->StartCoroutine(tagged(&order, round * 10 + i)));
+    owners[1]->StopAllCoroutines();
+    owners[4]->StopCoroutine(handles[10]);
+    EXPECT_FALSE(engine.routines().IsRunning(handles[1]));
+    EXPECT_FALSE(engine.routines().IsRunning(handles[10]));
+    EXPECT_TRUE(engine.routines().IsRunning(handles[4]));
+    EXPECT_EQ(engine.routines().Count(), 18 - 3 - 1);
+    engine.Step(kDt);
+    EXPECT_EQ(order, (std::vector<int>{0, 2, 3, 4, 5, 10, 12, 13, 15, 20, 22, 23, 24, 25}));
+    EXPECT_EQ(engine.routines().Count(), 0);
+    // Started again after the others ended, an owner's routines run as before.
+    owners[1]->StartCoroutine(tagged(&order, 99));
+    engine.Step(kDt);
+    EXPECT_EQ(order.back(), 99);
+}
+
 } // namespace

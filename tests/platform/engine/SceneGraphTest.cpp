@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -331,6 +333,34 @@ TEST(Log, FilterLimitsOutputButListenersSeeEverything) {
     Debug::ResetSink();
     EXPECT_EQ(out, (std::vector<std::string>{"warn", "err", "boom", "info2"}));
     EXPECT_EQ(heard, (std::vector<std::string>{"info", "warn", "err", "boom", "info2"}));
+}
+
+TEST(RefSet, KeepsExactlyTheHandlesInsertedAndNotErased) {
+    // Erasures in a scattered order through long probe runs.
+    std::vector<RefBase> handles(1500);
+    RefSet set;
+    std::set<RefBase*> expected;
+    for (auto& h : handles) {
+        set.Insert(&h);
+        expected.insert(&h);
+    }
+    set.Insert(&handles[7]);
+    for (std::size_t k = 0; k < handles.size(); ++k) {
+        const std::size_t i = (k * 7919) % handles.size();
+        if (i % 3 != 0)
+            continue;
+        set.Erase(&handles[i]);
+        expected.erase(&handles[i]);
+    }
+    RefBase outsider;
+    set.Erase(&outsider);
+    std::set<RefBase*> seen;
+    set.ForEach([&](RefBase* r) { EXPECT_TRUE(seen.insert(r).second); });
+    EXPECT_EQ(seen, expected);
+    set.Clear();
+    seen.clear();
+    set.ForEach([&](RefBase* r) { seen.insert(r); });
+    EXPECT_TRUE(seen.empty());
 }
 
 } // namespace
