@@ -1,7 +1,7 @@
 // Generated levels per board size class: the stored designs of one Cols x Rows class (or a full
 // rectangle, every cell playable, the source and the finish on a row above its top corners), one
 // level after the other, as `pipeflow-levels generate` makes them.
-#include "generation/OpenRectangle.h"
+#include "generation/DesignFixtures.h"
 #include "generation/RandomLevelMaker.h"
 #include "platform/engine/Resources.h"
 #include "puzzle/LevelLoader.h"
@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,21 +18,10 @@ using namespace Kelvo;
 namespace {
 
 std::vector<LevelScriptableObject> StoredDesigns(int cols, int rows) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(Platform::Resources::Root() + "/levels"))
-        if (e.path().extension() == ".json")
-            files.push_back(e.path());
-    std::sort(files.begin(), files.end());
     std::vector<LevelScriptableObject> designs;
-    for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        LevelLoader::Errors errors;
-        if (auto d = LevelLoader::ParseLevelDesign(text.str(), file.string(), errors);
-            d && d->Cols == cols && d->Rows == rows)
+    for (auto& [file, d] : Testing::ParseDesignFolder(Platform::Resources::Root() + "/levels"))
+        if (d && d->Cols == cols && d->Rows == rows)
             designs.push_back(std::move(*d));
-    }
     return designs;
 }
 

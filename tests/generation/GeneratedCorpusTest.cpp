@@ -2,7 +2,7 @@
 // release. The corpus holds one fingerprint per (design, level, settings) made by an earlier build;
 // every level made now must match it bit for bit. PIPEFLOW_RECORD_CORPUS=1 rewrites the file (only
 // when the generator is meant to change what it makes).
-#include "generation/OpenRectangle.h"
+#include "generation/DesignFixtures.h"
 #include "generation/RandomLevelMaker.h"
 #include "puzzle/LevelLoader.h"
 
@@ -82,19 +82,8 @@ std::string Fingerprint(const LevelScriptableObject& design, int level, const Op
 }
 
 std::vector<LevelScriptableObject> Designs() {
-    std::vector<std::filesystem::path> files;
-    for (const auto& e :
-         std::filesystem::directory_iterator(std::string(PIPEFLOW_SOURCE_DIR) + "/assets/levels"))
-        if (e.path().extension() == ".json")
-            files.push_back(e.path());
-    std::sort(files.begin(), files.end());
     std::vector<LevelScriptableObject> designs;
-    for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        LevelLoader::Errors errors;
-        auto d = LevelLoader::ParseLevelDesign(text.str(), file.string(), errors);
+    for (auto& [file, d] : Testing::ParseDesignFolder(std::string(PIPEFLOW_SOURCE_DIR) + "/assets/levels")) {
         EXPECT_TRUE(d) << file;
         if (d)
             designs.push_back(std::move(*d));
