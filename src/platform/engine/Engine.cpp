@@ -45,13 +45,18 @@ void Engine::AdvanceIdleTime(double seconds) {
     Time::s_Time += seconds * Time::s_TimeScale;
 }
 
+void Engine::SetAmbientRestSeconds(double seconds) {
+    m_AmbientRestSeconds = seconds > 0.0 ? seconds : 0.0;
+    m_LastActivityReal = Time::s_RealTime; // the wait for a rest starts now
+}
+
 bool Engine::ambientRestDue() const {
     return m_AmbientRestSeconds > 0.0 && Time::s_RealTime - m_LastActivityReal >= m_AmbientRestSeconds;
 }
 
-bool Engine::GameplayMoving() const {
-    return m_FrameRequested || !Input::s_Touches.empty() || m_Tweens->AnyPlaying() ||
-           AdNetwork::ShowingSecondsLeft() > 0.0 || m_Routines.NextDemand().everyFrame;
+bool Engine::GameplayMoving(const RoutineScheduler::Demand& routines) const {
+    return m_FrameRequested || !Input::s_Touches.empty() || routines.everyFrame || m_Tweens->AnyPlaying() ||
+           AdNetwork::ShowingSecondsLeft() > 0.0;
 }
 
 std::string Engine::MovingSources() const {
@@ -73,11 +78,11 @@ std::string Engine::MovingSources() const {
 
 Engine::Demand Engine::NextDemand() const {
     Demand d;
+    const RoutineScheduler::Demand routines = m_Routines.NextDemand();
     const bool ambient = m_AmbientRequested || m_Renderer->changesWithTime();
-    d.moving = GameplayMoving() || Http::InFlightCount() > 0 || (ambient && !m_AmbientResting);
+    d.moving = GameplayMoving(routines) || Http::InFlightCount() > 0 || (ambient && !m_AmbientResting);
     if (d.moving)
         return d;
-    const RoutineScheduler::Demand routines = m_Routines.NextDemand();
     const double now = Time::s_RealTime;
     double at = std::min({m_WakeAtReal, routines.realAt, now + AdNetwork::SecondsUntilDue()});
     if (Time::s_TimeScale > 0.0f && routines.scaledAt < std::numeric_limits<double>::infinity())
@@ -248,7 +253,8 @@ void Engine::Step(float dt) {
     m_Gui->Draw();
     m_World.FlushDestroyed();
     RunHooks(Phase::EndOfFrame);
-    if (GameplayMoving())
+    // Only a loop that lets ambience rest needs to know when gameplay last moved.
+    if (m_AmbientRestSeconds > 0.0 && GameplayMoving(m_Routines.NextDemand()))
         m_LastActivityReal = Time::s_RealTime;
 }
 

@@ -70,7 +70,7 @@ public:
     // player's next input (NoteActivity, a touch or key in a frame) wakes it where it stopped. Anything
     // else that moves (tweens, next-frame routines, RequestFrame, touches, an ad's countdown) keeps it
     // running. 0, the default (headless and fixed-frame runs): it never rests.
-    void SetAmbientRestSeconds(double seconds) { m_AmbientRestSeconds = seconds > 0.0 ? seconds : 0.0; }
+    void SetAmbientRestSeconds(double seconds);
     double ambientRestSeconds() const { return m_AmbientRestSeconds; }
     // For ambient components: the frame after this one is needed for ambience only.
     void RequestAmbientFrame() { m_AmbientRequested = true; }
@@ -132,7 +132,7 @@ private:
     void RunHooks(Phase phase);
     void ProcessInput();
     // Motion that is not ambience and keeps ambience awake.
-    bool GameplayMoving() const;
+    bool GameplayMoving(const RoutineScheduler::Demand& routines) const;
 
     World m_World;
     RoutineScheduler m_Routines;
