@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -82,6 +83,19 @@ int Settings::GetInt(const std::string& name, int defaultValue) {
     const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
     if (ec != std::errc() || end != v->data() + v->size()) {
         Debug::LogError("Setting '" + name + "' is not an integer: '" + *v + "'");
+        return defaultValue;
+    }
+    return out;
+}
+
+double Settings::GetSeconds(const std::string& name, double defaultValue) {
+    const auto v = Find(name);
+    if (!v)
+        return defaultValue;
+    double out = 0.0;
+    const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
+    if (ec != std::errc() || end != v->data() + v->size() || !std::isfinite(out) || out < 0.0) {
+        Debug::LogError("Setting '" + name + "' is not a number of seconds, zero or more: '" + *v + "'");
         return defaultValue;
     }
     return out;

@@ -13,6 +13,8 @@ public:
     static std::string GetString(const std::string& name, const std::string& defaultValue);
     static int GetInt(const std::string& name, int defaultValue);
     static bool GetBool(const std::string& name, bool defaultValue);
+    // A length of time: a finite number of seconds, zero or more.
+    static double GetSeconds(const std::string& name, double defaultValue);
     static std::optional<std::string> Find(const std::string& name);
 
     // Command-line and test overrides; they beat the file and the environment.

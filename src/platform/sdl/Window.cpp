@@ -93,16 +93,7 @@ bool FromPlayer(const SDL_Event& e) {
 // Seconds the player leaves the game alone before ambience rests ("window.ambientRestSeconds",
 // default 8; 0: never).
 double AmbientRestSeconds() {
-    constexpr double kDefault = 8.0;
-    const std::string text = Settings::GetString("window.ambientRestSeconds", "8");
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v) || v < 0.0) {
-        Debug::LogError("setting window.ambientRestSeconds: \"" + text +
-                        "\" is not a number of zero or more; using 8");
-        return kDefault;
-    }
-    return v;
+    return Settings::GetSeconds("window.ambientRestSeconds", 8.0);
 }
 
 SDL_Window* OpenWindow(const WindowOptions& o, int width, int height, bool es) {

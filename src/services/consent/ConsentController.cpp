@@ -5,9 +5,6 @@
 #include "services/ServicesConfig.h"
 #include "services/consent/MaveroConsentModule.h"
 
-#include <charconv>
-#include <cmath>
-
 namespace Kelvo {
 
 std::string ConsentController::PrivacyPolicyUrl() {
@@ -15,15 +12,7 @@ std::string ConsentController::PrivacyPolicyUrl() {
 }
 
 double ConsentController::WaitSeconds() {
-    const std::string text = Settings::GetString("consent.waitSeconds", "10");
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < 0.0) {
-        Debug::LogError("setting consent.waitSeconds: \"" + text +
-                        "\" is not a number of zero or more; using 10");
-        return 10.0;
-    }
-    return v;
+    return Settings::GetSeconds("consent.waitSeconds", 10.0);
 }
 
 void ConsentController::StartGetConsent(const ServicesConfig& config, std::function<void()> onGetDone) {
