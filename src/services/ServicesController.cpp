@@ -391,7 +391,7 @@ Platform::Routine ServicesController::LoadAdsRoutine() {
     for (;;) {
         Ads().Load(AdsEnum::INTERSTITIAL, nullptr);
         Ads().Load(AdsEnum::REWARD, nullptr);
-        co_await Platform::WaitForSecondsRealtime{3.0f};
+        co_await Platform::WaitForSecondsInBackground{3.0f};
     }
 }
 

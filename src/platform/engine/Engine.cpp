@@ -88,7 +88,12 @@ Engine::Demand Engine::NextDemand() const {
     if (Time::s_TimeScale > 0.0f && routines.scaledAt < std::numeric_limits<double>::infinity())
         at = std::min(at, now + (routines.scaledAt - Time::s_Time) / Time::s_TimeScale);
     d.wakeIn = std::max(at - now, 0.0);
+    d.backgroundIn = std::max(routines.backgroundAt - now, 0.0);
     return d;
+}
+
+void Engine::RunBackground() {
+    m_Routines.TickBackground();
 }
 
 Engine::Engine(EngineOptions options)

@@ -56,8 +56,12 @@ public:
     struct Demand {
         bool moving = false;
         double wakeIn = std::numeric_limits<double>::infinity();
+        // Until a routine's background wait ends (RunBackground, no frame needed).
+        double backgroundIn = std::numeric_limits<double>::infinity();
     };
     Demand NextDemand() const;
+    // Between frames, while nothing moves: resumes the routines whose background wait has ended.
+    void RunBackground();
     // What keeps the next frame moving, as words ("tweens routines ..."); empty when nothing does.
     std::string MovingSources() const;
     // For components that move or count time by themselves in Update: the frame after this one is

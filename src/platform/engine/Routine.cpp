@@ -99,8 +99,9 @@ void BeginWait(RoutinePromise& p, WaitKind kind, double seconds, std::function<b
     p.predicate = std::move(predicate);
     if (kind == WaitKind::ScaledTime)
         p.waitUntil = Time::timeAsDouble() + seconds;
-    else if (kind == WaitKind::RealTime)
+    else if (kind == WaitKind::RealTime || kind == WaitKind::Background)
         p.waitUntil = Time::realtimeAsDouble() + seconds;
+    p.waitBegan = Time::realtimeAsDouble();
 }
 
 namespace {
@@ -109,6 +110,11 @@ bool WaitOver(const RoutinePromise& p) {
         return true;
     if (p.wait == WaitKind::Child)
         return false;
+    // A background wait also ends between frames, once any real time has passed since it began (so a
+    // segment that waits again is not resumed twice in one pass).
+    if (p.wait == WaitKind::Background)
+        return (Time::frameCount() > p.waitFrame || Time::realtimeAsDouble() > p.waitBegan) &&
+               Time::realtimeAsDouble() >= p.waitUntil - 1e-7;
     if (Time::frameCount() <= p.waitFrame)
         return false;
     switch (p.wait) {
@@ -304,6 +310,27 @@ void RoutineScheduler::Tick() {
     Sweep(true);
 }
 
+bool RoutineScheduler::WaitsInBackground(const Entry& e) const {
+    Routine::Handle leaf = e.root;
+    while (leaf.promise().child)
+        leaf = leaf.promise().child;
+    return leaf.promise().wait == detail::WaitKind::Background;
+}
+
+void RoutineScheduler::TickBackground() {
+    m_Ticking = true;
+    const std::size_t count = m_Entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry* e = m_Entries[i].get();
+        if (!e->root || (!e->stopped && !WaitsInBackground(*e)))
+            continue;
+        if (e->stopped || !Drive(*e))
+            Destroy(*e);
+    }
+    m_Ticking = false;
+    Sweep(true);
+}
+
 void RoutineScheduler::StopEntry(Entry& e) {
     if (!e.root)
         return;
@@ -342,7 +369,7 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 
 RoutineScheduler::Demand RoutineScheduler::NextDemand() const {
     constexpr double never = std::numeric_limits<double>::infinity();
-    Demand d{false, never, never};
+    Demand d{false, never, never, never};
     for (const auto& e : m_Entries) {
         if (!e->root || e->stopped)
             continue;
@@ -354,6 +381,8 @@ RoutineScheduler::Demand RoutineScheduler::NextDemand() const {
             d.scaledAt = std::min(d.scaledAt, p.waitUntil);
         else if (p.wait == detail::WaitKind::RealTime)
             d.realAt = std::min(d.realAt, p.waitUntil);
+        else if (p.wait == detail::WaitKind::Background)
+            d.backgroundAt = std::min(d.backgroundAt, p.waitUntil);
         else
             d.everyFrame = true;
     }

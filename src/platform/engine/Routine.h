@@ -20,12 +20,13 @@ namespace Kelvo::Platform {
 class Routine;
 
 namespace detail {
-enum class WaitKind { None, NextFrame, ScaledTime, RealTime, Until, Child };
+enum class WaitKind { None, NextFrame, ScaledTime, RealTime, Background, Until, Child };
 
 struct RoutinePromise {
     WaitKind wait = WaitKind::None;
     int waitFrame = 0;      // frame in which the wait began; waits end in a later frame
     double waitUntil = 0.0; // clock value at which a timed wait ends
+    double waitBegan = 0.0; // real time at which the wait began
     std::function<bool()> predicate;
     std::coroutine_handle<RoutinePromise> child;
     std::exception_ptr error;
@@ -105,6 +106,10 @@ template <WaitKind K> struct TimedWait {
 using WaitForSeconds = detail::TimedWait<detail::WaitKind::ScaledTime>;
 // Waits the given seconds of real time, whatever the time scale.
 using WaitForSecondsRealtime = detail::TimedWait<detail::WaitKind::RealTime>;
+// As WaitForSecondsRealtime, for a routine whose next segment changes nothing on screen (it only
+// talks to services): a window at rest resumes it without drawing a frame (RoutineScheduler::
+// TickBackground). A segment that does start something visible makes the next frame come by itself.
+using WaitForSecondsInBackground = detail::TimedWait<detail::WaitKind::Background>;
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
@@ -158,15 +163,18 @@ public:
     int Count() const;
     // What the waiting routines need from the frame loop: whether one looks again every frame (a
     // next-frame or condition wait), else the earliest clock values at which a timed wait ends
-    // (infinity for none).
+    // (infinity for none); background waits apart.
     struct Demand {
         bool everyFrame = false;
         double scaledAt;
         double realAt;
+        double backgroundAt;
     };
     Demand NextDemand() const;
     // Resumes every routine whose wait has ended.
     void Tick();
+    // Resumes only the routines whose background wait has ended, outside a frame.
+    void TickBackground();
     void Clear();
 
 private:
@@ -182,6 +190,7 @@ private:
     };
     // Runs the routine's innermost active frame while its wait holds. Returns false when it ended.
     bool Drive(Entry& e);
+    bool WaitsInBackground(const Entry& e) const;
     void Destroy(Entry& e);
     void StopEntry(Entry& e);
     Entry* Find(int id) const;

@@ -694,19 +694,34 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
         }
         if (mayRest && frames > 0 && stillFrames >= kSettleFrames) {
             // Nothing moves: draw nothing until an event that matters arrives or the first timer is due.
-            const Engine::Demand demand = engine.NextDemand();
+            Engine::Demand demand = engine.NextDemand();
             bool woken = false;
             bool player = false;
             while (!woken && loop.running) {
-                const double left = demand.wakeIn - seconds(Clock::now() - last);
+                const double sinceLast = seconds(Clock::now() - last);
+                const double left = demand.wakeIn - sinceLast;
                 if (left <= 0.0)
                     break;
+                const double wait = std::min(left, demand.backgroundIn - sinceLast);
                 const bool got =
-                    std::isinf(left)
+                    std::isinf(wait)
                         ? SDL_WaitEvent(&e) == 1
-                        : SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(left * 1000.0))) == 1;
-                if (!got)
-                    continue; // the timeout: due now, or a little early
+                        : wait > 0.0 &&
+                              SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000.0))) == 1;
+                if (!got) {
+                    // The timeout: due now, or a little early. Background work runs without a frame,
+                    // on clocks brought up to now; if it started anything, the frame comes.
+                    if (demand.backgroundIn - seconds(Clock::now() - last) <= 0.0) {
+                        const auto now = Clock::now();
+                        engine.AdvanceIdleTime(seconds(now - last));
+                        last = now;
+                        engine.RunBackground();
+                        demand = engine.NextDemand();
+                        if (demand.moving)
+                            break;
+                    }
+                    continue;
+                }
                 woken = Matters(e);
                 player = player || FromPlayer(e);
                 loop.Handle(e);

@@ -148,6 +148,46 @@ TEST_F(FrameDemandTest, IdleTimeSkippedByTheLoopEndsTimedWaitsOnTheNextFrame) {
     EXPECT_NEAR(Time::time(), 5.0f + kDt, 0.01f);
 }
 
+// A routine that only talks to services waits in the background: no frame is due for it, the loop
+// resumes it between frames, and each end of its wait resumes it once.
+TEST_F(FrameDemandTest, BackgroundWaitsRunBetweenFramesWithoutAskingForOne) {
+    int loads = 0;
+    bool shown = false;
+    runner->StartCoroutine([](int* count) -> Routine {
+        for (;;) {
+            ++*count;
+            co_await WaitForSecondsInBackground(3.0f);
+        }
+    }(&loads));
+    runner->StartCoroutine([](bool* flag) -> Routine {
+        co_await WaitForSecondsInBackground(4.0f);
+        *flag = true;
+        co_await NextFrame(); // something to show: frames again
+    }(&shown));
+    engine.Step(kDt);
+    Engine::Demand d = engine.NextDemand();
+    EXPECT_FALSE(d.moving);
+    EXPECT_TRUE(std::isinf(d.wakeIn));
+    EXPECT_NEAR(d.backgroundIn, 3.0 - kDt, 1e-6);
+
+    engine.AdvanceIdleTime(d.backgroundIn);
+    engine.RunBackground();
+    EXPECT_EQ(loads, 2);
+    engine.RunBackground(); // no time passed: not again
+    EXPECT_EQ(loads, 2);
+    d = engine.NextDemand();
+    EXPECT_FALSE(d.moving);
+    EXPECT_NEAR(d.backgroundIn, 1.0, 1e-6);
+
+    engine.AdvanceIdleTime(d.backgroundIn);
+    engine.RunBackground();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(engine.NextDemand().moving);
+    // In frames the same waits end as real-time ones do.
+    engine.StepFrames(4 * 60);
+    EXPECT_EQ(loads, 3);
+}
+
 // ---- ambience --------------------------------------------------------------------------------
 
 // Ambience of its own: counts its time while ambience runs and asks for the next frame as ambience.
