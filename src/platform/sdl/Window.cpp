@@ -703,11 +703,10 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
                 if (left <= 0.0)
                     break;
                 const double wait = std::min(left, demand.backgroundIn - sinceLast);
-                const bool got =
-                    std::isinf(wait)
-                        ? SDL_WaitEvent(&e) == 1
-                        : wait > 0.0 &&
-                              SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000.0))) == 1;
+                const bool got = std::isinf(wait)
+                                     ? SDL_WaitEvent(&e) == 1
+                                     : wait > 0.0 && SDL_WaitEventTimeout(
+                                                         &e, static_cast<int>(std::ceil(wait * 1000.0))) == 1;
                 if (!got) {
                     // The timeout: due now, or a little early. Background work runs without a frame,
                     // on clocks brought up to now; if it started anything, the frame comes.
