@@ -60,8 +60,6 @@ void GridGraph::ClearAllPath() {
 void GridGraph::ClearGraph() {
     listTileVertex.clear();
     dictTileVertex.Clear();
-    for (auto& list : listShuffle)
-        list.clear();
     ClearAllPath();
     tileStart = tileFinish = nullptr;
     m_VertexCount = 0;
@@ -118,12 +116,9 @@ void GridGraph::MakeGridGraph(const LevelScriptableObject& levelData) {
     const int n = static_cast<int>(listTileVertex.size());
     pathFillMinMax = {CeilTimes(pathFillMinMaxRatio.x, n), CeilTimes(pathFillMinMaxRatio.y, n)};
     randomPro.emplace(randomSeed);
-    // Always drawn, so the search starts at the same point of the sequence whatever it needs.
-    listShuffle.resize(20);
-    for (auto& list : listShuffle) {
-        list.assign(listTileVertex.begin(), listTileVertex.end());
-        randomPro->Shuffle(list);
-    }
+    // Twenty shuffles of the cells come first in the sequence; nothing uses their order, but the
+    // search must start at the same point of the sequence, so their draws are made and dropped.
+    randomPro->Skip(20 * RandomPro::ShuffleDraws(n));
     solutionPath.clear();
     BuildSearchGraph();
 }
@@ -650,22 +645,28 @@ bool GridGraph::CanFinishBits(int from, int to, const std::array<std::uint64_t, 
             (*reads)[i] |= m_Around[2 * static_cast<std::size_t>(from) + 1][i] | m_FinishSet[i];
     if (Test(visited, finish))
         return false;
+    unsigned window = 0;
     if constexpr (Words == 1) {
         const std::uint64_t open = (m_Exist[0] & ~visited[0]) | std::uint64_t{1} << to;
-        unsigned window = 0;
         for (std::size_t r = 0; r < 3; ++r)
             window |= static_cast<unsigned>(((open << c.shiftUp[r]) >> c.shiftDown[r]) & 7) << (3 * r);
-        if (kWindowJoinsSides[window & c.window])
-            return true;
     } else {
-        unsigned mask = 0;
-        for (int k = 0; k < 8; ++k) {
-            const int r = c.ring[static_cast<std::size_t>(k)];
-            mask |= static_cast<unsigned>(r == to || !Test(visited, r)) << k;
+        std::array<std::uint64_t, Words> open{};
+        for (std::size_t i = 0; i < Words; ++i)
+            open[i] = m_Exist[i] & ~visited[i];
+        Flip(open, to);
+        for (std::size_t r = 0; r < 3; ++r) {
+            const int pos = c.shiftDown[r];
+            const auto word = static_cast<std::size_t>(pos >> 6);
+            const int offset = pos & 63;
+            std::uint64_t row = open[word] >> offset;
+            if (offset > 61 && word + 1 < Words)
+                row |= open[word + 1] << (64 - offset);
+            window |= static_cast<unsigned>((row << c.shiftUp[r]) & 7) << (3 * r);
         }
-        if (kRingJoinsSides[mask])
-            return true;
     }
+    if (kWindowJoinsSides[window & c.window])
+        return true;
     std::array<std::uint64_t, Words> region{};
     const bool reaches = FloodReachesIn<Words>(to, finish, visited, reads ? &region : nullptr);
     if (reads)

@@ -35,7 +35,6 @@ public:
     std::vector<TileVertex*> listTileVertex;
     TileIndex dictTileVertex;
     const std::vector<Platform::Vector2Int> listDirection{{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
-    std::vector<std::vector<TileVertex*>> listShuffle;
     std::optional<RandomPro> randomPro;
     std::vector<TileVertex*> listCheckConnect;
     TileVertex* tileStart = nullptr;
@@ -102,9 +101,9 @@ private:
         bool onPrePath = false;
         std::int16_t prePathPre = -1; // bit position
         std::int16_t vertex = -1;
-        // One-word boards: the 3 x 3 cells around, a row at a time, as ((set << shiftUp[r]) >>
-        // shiftDown[r]) & 7 from the row below to the row above; `window` keeps the rows and columns
-        // on the board.
+        // The 3 x 3 cells around, a row at a time from the row below to the row above: the three bits
+        // of the set from bit shiftDown[r], moved up by shiftUp[r] (1 where the row starts before
+        // the first bit); `window` keeps the rows and columns on the board.
         std::array<std::uint8_t, 3> shiftUp{};
         std::array<std::uint8_t, 3> shiftDown{};
         std::uint16_t window = 0;

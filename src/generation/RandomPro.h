@@ -31,7 +31,16 @@ public:
         return list.at(static_cast<std::size_t>(Range(0, static_cast<int>(list.size()))));
     }
 
-    // One draw per step, from the end of the list towards the front.
+    // Goes on by `draws` draws whose values nobody needs: the sequence after it is the same as after
+    // that many NextRaw calls.
+    void Skip(int draws) {
+        for (int i = 0; i < draws; ++i)
+            NextRaw();
+    }
+    // The draws Shuffle makes for a list of `size` entries.
+    static int ShuffleDraws(int size) { return size > 1 ? size - 1 : 0; }
+
+    // One draw per step, from the end of the list towards the front (ShuffleDraws of them).
     template <class T> void Shuffle(std::vector<T>& list) {
         int n = static_cast<int>(list.size());
         while (n > 1) {

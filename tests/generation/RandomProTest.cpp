@@ -55,8 +55,14 @@ TEST(RandomPro, RangesStayInsideTheirBoundsAndShuffleIsAPermutation) {
     std::sort(sorted.begin(), sorted.end());
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i);
-    // One draw per step: a 20-element shuffle consumes 19 draws.
-    for (int i = 0; i < 19; ++i)
-        t.NextRaw();
+    // One draw per step: a shuffle consumes ShuffleDraws draws, which Skip stands for.
+    EXPECT_EQ(RandomPro::ShuffleDraws(20), 19);
+    EXPECT_EQ(RandomPro::ShuffleDraws(1), 0);
+    EXPECT_EQ(RandomPro::ShuffleDraws(0), 0);
+    t.Skip(RandomPro::ShuffleDraws(20));
+    EXPECT_EQ(s.NextRaw(), t.NextRaw());
+    std::vector<int> one{5};
+    s.Shuffle(one);
+    s.Skip(0);
     EXPECT_EQ(s.NextRaw(), t.NextRaw());
 }
