@@ -335,6 +335,12 @@ void GridGraph::PrepareSearch() {
             b.prePathPre = static_cast<std::int16_t>(c.prePathPre < 0 ? -1 : bitOf(c.prePathPre));
             b.vertex = static_cast<std::int16_t>(i);
             const int x = c.bit % m_GridWidth, y = c.bit / m_GridWidth;
+            for (int k = 0; k < c.nextCount; ++k) {
+                const int d = b.next[static_cast<std::size_t>(k)] - c.bit;
+                // Up, right, down or left: window bits 7, 5, 1 and 3.
+                const int at = d == m_GridWidth ? 7 : d == 1 ? 5 : d == -m_GridWidth ? 1 : 3;
+                b.nextWindow[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(1u << at);
+            }
             b.window = 0;
             for (int r = 0; r < 3; ++r) {
                 const int row = y + r - 1;
@@ -581,7 +587,7 @@ template <int Words> bool GridGraph::SearchBits() {
             Flip(visited, to);
             continue;
         }
-        if (!CanFinishBits<Words>(from, to, visited, memo ? &below[top].read : nullptr)) {
+        if (!CanFinishBits<Words>(from, to, k, visited, memo ? &below[top].read : nullptr)) {
             Flip(visited, to);
             continue;
         }
@@ -634,9 +640,10 @@ bool GridGraph::IsCrossBits(int from, int before, const std::array<std::uint64_t
     return true;
 }
 
-// As IsPathCanFinish after the step from `from` to `to` (not the finish), `to` already taken.
+// As IsPathCanFinish after the step from `from` to `to` (not the finish; its neighbour `step`), `to`
+// already taken.
 template <int Words>
-bool GridGraph::CanFinishBits(int from, int to, const std::array<std::uint64_t, Words>& visited,
+bool GridGraph::CanFinishBits(int from, int to, int step, const std::array<std::uint64_t, Words>& visited,
                               Bits* reads) const {
     const int finish = m_Cells[static_cast<std::size_t>(m_Finish)].bit;
     const BitCell& c = m_BitCells[static_cast<std::size_t>(from)];
@@ -651,19 +658,18 @@ bool GridGraph::CanFinishBits(int from, int to, const std::array<std::uint64_t, 
         for (std::size_t r = 0; r < 3; ++r)
             window |= static_cast<unsigned>(((open << c.shiftUp[r]) >> c.shiftDown[r]) & 7) << (3 * r);
     } else {
-        std::array<std::uint64_t, Words> open{};
-        for (std::size_t i = 0; i < Words; ++i)
-            open[i] = m_Exist[i] & ~visited[i];
-        Flip(open, to);
+        // Read straight from the sets (a set made here first would stall the reads on its stores);
+        // `to`, taken already, counts as open.
         for (std::size_t r = 0; r < 3; ++r) {
             const int pos = c.shiftDown[r];
             const auto word = static_cast<std::size_t>(pos >> 6);
             const int offset = pos & 63;
-            std::uint64_t row = open[word] >> offset;
+            std::uint64_t row = (m_Exist[word] & ~visited[word]) >> offset;
             if (offset > 61 && word + 1 < Words)
-                row |= open[word + 1] << (64 - offset);
+                row |= (m_Exist[word + 1] & ~visited[word + 1]) << (64 - offset);
             window |= static_cast<unsigned>((row << c.shiftUp[r]) & 7) << (3 * r);
         }
+        window |= c.nextWindow[static_cast<std::size_t>(step)];
     }
     if (kWindowJoinsSides[window & c.window])
         return true;

@@ -107,6 +107,7 @@ private:
         std::array<std::uint8_t, 3> shiftUp{};
         std::array<std::uint8_t, 3> shiftDown{};
         std::uint16_t window = 0;
+        std::array<std::uint16_t, 4> nextWindow{}; // the window bit of next[k]
     };
     // Boards of more than one word also remember a path cell searched to its end without a path:
     // its tries, and every cell whose state its search read. A later path that steps onto the same
@@ -140,7 +141,8 @@ private:
     bool IsCrossBits(int from, int before, const std::array<std::uint64_t, Words>& visited) const;
     // `reads`, when given, gathers the cells the answer rests on.
     template <int Words>
-    bool CanFinishBits(int from, int to, const std::array<std::uint64_t, Words>& visited, Bits* reads) const;
+    bool CanFinishBits(int from, int to, int step, const std::array<std::uint64_t, Words>& visited,
+                       Bits* reads) const;
 
     void BuildSearchGraph();
     void PrepareSearch();
