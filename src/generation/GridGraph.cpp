@@ -822,6 +822,7 @@ bool GridGraph::FloodReaches(int from, int target) const {
 void GridGraph::MakeOutputLevel(Path* pathA, Path* pathB, const AutoLevelConfig& config) {
     resultPath.clear();
     std::vector<TileVertex*> connect;
+    std::vector<Platform::Vector2Int> directions;
     for (TileVertex* v : listTileVertex) {
         if (v == tileStart || v == tileFinish)
             continue;
@@ -835,7 +836,7 @@ void GridGraph::MakeOutputLevel(Path* pathA, Path* pathB, const AutoLevelConfig&
         cell.Position = CellPosition(v->gridPos);
         cell.LinkType = LinkTypeEnum::Regular;
         if (!connect.empty()) {
-            std::vector<Platform::Vector2Int> directions;
+            directions.clear();
             for (const TileVertex* c : connect)
                 directions.push_back(c->gridPos - v->gridPos);
             const ConvertTile t = config.GetConvertTile(directions);
@@ -855,9 +856,16 @@ void GridGraph::MakeOutputLevel(Path* pathA, Path* pathB, const AutoLevelConfig&
 std::vector<ScriptableObjStruct> GridGraph::GetShufflePath(float shuffleRatio, int& minMove) {
     std::vector<ScriptableObjStruct> list;
     std::vector<ScriptableObjStruct> outside;
+    // The solution's cells by vertex, so that sorting the cells is linear.
+    std::vector<bool> solved(listTileVertex.size(), false);
+    for (const auto& pos : solutionPath)
+        if (const TileVertex* v = FindVertex(pos))
+            solved[static_cast<std::size_t>(v->index)] = true;
     for (const auto& cell : resultPath) {
+        const TileVertex* v = FindVertex(cell.BoardId());
         const bool onPath =
-            std::find(solutionPath.begin(), solutionPath.end(), cell.BoardId()) != solutionPath.end();
+            v ? solved[static_cast<std::size_t>(v->index)]
+              : std::find(solutionPath.begin(), solutionPath.end(), cell.BoardId()) != solutionPath.end();
         (onPath ? list : outside).push_back(cell);
     }
     // The cells next to the source and the finish go first, so they are always scrambled. With a single

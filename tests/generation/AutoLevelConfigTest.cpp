@@ -61,6 +61,9 @@ TEST(AutoLevelConfig, KeysListEachDirectionOnceInAscendingOrder) {
         const ConvertTile t = config.GetConvertTile(c.directions);
         EXPECT_EQ(t, (ConvertTile{c.key, c.shape, c.rotation})) << c.key;
     }
+    // A step that is none of the four comes first, as -1, however often it repeats.
+    EXPECT_EQ(config.GetDirectID({left, {2, 0}, up, {0, 0}}), "-103");
+    EXPECT_EQ(config.GetDirectID({}), "");
 }
 
 TEST(AutoLevelConfig, KeyWithoutRowLogsAndGivesAnEmptyCell) {
