@@ -63,9 +63,46 @@ void GridGraph::ClearGraph() {
     ClearAllPath();
     tileStart = tileFinish = nullptr;
     m_VertexCount = 0;
+    m_CellsKey.clear();
+    m_HasCellsKey = false;
+}
+
+bool GridGraph::SameCells(const LevelScriptableObject& levelData) const {
+    if (!m_HasCellsKey)
+        return false;
+    std::size_t k = 0;
+    for (const auto& cell : levelData.LevelGrid) {
+        if (cell.IsEmpty())
+            continue;
+        if (k == m_CellsKey.size() || m_CellsKey[k] != cell.BoardId())
+            return false;
+        ++k;
+    }
+    return k == m_CellsKey.size();
 }
 
 void GridGraph::MakeGridGraph(const LevelScriptableObject& levelData) {
+    // The cells of the last graph again (the next level of a design): its vertices, their lookup and
+    // the search's board stay; only the per-level state is reset.
+    const bool same = SameCells(levelData);
+    if (same) {
+        ClearAllPath();
+        tileStart = tileFinish = nullptr;
+        for (TileVertex* v : listTileVertex) {
+            v->listNeighbor.clear();
+            v->SetNormal();
+        }
+    } else {
+        BuildVertices(levelData);
+    }
+    for (TileVertex* v : listTileVertex)
+        for (const auto& d : listDirection)
+            if (TileVertex* n = FindVertex(v->gridPos + d))
+                v->listNeighbor.push_back(n);
+    FinishGraph(levelData, !same);
+}
+
+void GridGraph::BuildVertices(const LevelScriptableObject& levelData) {
     ClearGraph();
     bool any = false;
     Platform::Vector2Int lo, hi;
@@ -95,11 +132,12 @@ void GridGraph::MakeGridGraph(const LevelScriptableObject& levelData) {
         listTileVertex.push_back(v);
         dictTileVertex.Set(pos, v);
     }
-    for (TileVertex* v : listTileVertex)
-        for (const auto& d : listDirection)
-            if (TileVertex* n = FindVertex(v->gridPos + d))
-                v->listNeighbor.push_back(n);
+    for (const auto& cell : levelData.LevelGrid)
+        if (!cell.IsEmpty())
+            m_CellsKey.push_back(cell.BoardId());
+}
 
+void GridGraph::FinishGraph(const LevelScriptableObject& levelData, bool newCells) {
     const auto endAt = [&](LinkTypeEnum link) -> TileVertex* {
         const auto it =
             std::find_if(levelData.LevelGrid.begin(), levelData.LevelGrid.end(),
@@ -120,7 +158,11 @@ void GridGraph::MakeGridGraph(const LevelScriptableObject& levelData) {
     // search must start at the same point of the sequence, so their draws are made and dropped.
     randomPro->Skip(20 * RandomPro::ShuffleDraws(n));
     solutionPath.clear();
-    BuildSearchGraph();
+    if (newCells)
+        BuildSearchGraph();
+    m_Start = tileStart->index;
+    m_Finish = tileFinish->index;
+    m_HasCellsKey = true;
 }
 
 void GridGraph::MakeRandomPath() {
@@ -276,13 +318,57 @@ void GridGraph::BuildSearchGraph() {
             if (x != m_GridWidth - 1)
                 m_NotLastColumn[static_cast<std::size_t>(b >> 6)] |= std::uint64_t{1} << (b & 63);
         }
-    m_Start = tileStart->index;
-    m_Finish = tileFinish->index;
     m_Path.reserve(static_cast<std::size_t>(n));
     m_MinPath.reserve(static_cast<std::size_t>(n));
     m_Queue.resize(static_cast<std::size_t>(n));
     m_Seen.assign(static_cast<std::size_t>(n), 0);
     m_SeenMark = 0;
+    if (m_Words > 0)
+        BuildBitBoard();
+}
+
+// What a cell of the bit board keeps whatever the search: its place, its ring and window, and the
+// cells a search reads around it.
+void GridGraph::BuildBitBoard() {
+    m_BitCells.assign(static_cast<std::size_t>(m_Words) * 64, BitCell{});
+    const auto bitOf = [&](int v) { return m_Cells[static_cast<std::size_t>(v)].bit; };
+    for (std::size_t i = 0; i < m_Cells.size(); ++i) {
+        const Cell& c = m_Cells[i];
+        BitCell& b = m_BitCells[static_cast<std::size_t>(c.bit)];
+        for (std::size_t k = 0; k < 8; ++k)
+            b.ring[k] = static_cast<std::uint16_t>(c.ring[k] < 0 ? c.bit : bitOf(c.ring[k]));
+        b.hasFourNeighbours = c.hasFourNeighbours;
+        b.vertex = static_cast<std::int16_t>(i);
+        const int x = c.bit % m_GridWidth, y = c.bit / m_GridWidth;
+        b.window = 0;
+        for (int r = 0; r < 3; ++r) {
+            const int row = y + r - 1;
+            const int p = c.bit + (r - 1) * m_GridWidth - 1;
+            const bool on = row >= 0 && row < m_GridHeight;
+            b.shiftUp[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(on && p < 0 ? -p : 0);
+            b.shiftDown[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(on && p > 0 ? p : 0);
+            for (int col = 0; col < 3; ++col)
+                if (on && x + col - 1 >= 0 && x + col - 1 < m_GridWidth)
+                    b.window = static_cast<std::uint16_t>(b.window | (1u << (r * 3 + col)));
+        }
+    }
+    // What a search reads around a cell: its neighbours (in any order), and its ring.
+    m_Around.assign(m_BitCells.size() * 2, Bits{});
+    for (std::size_t i = 0; i < m_Cells.size(); ++i) {
+        const TileVertex* v = listTileVertex[i];
+        const std::size_t at = static_cast<std::size_t>(m_Cells[i].bit);
+        for (const TileVertex* to : v->listNeighbor)
+            Flip(m_Around[2 * at], bitOf(to->index));
+        for (const int r : m_BitCells[at].ring)
+            m_Around[2 * at + 1][static_cast<std::size_t>(r >> 6)] |= std::uint64_t{1} << (r & 63);
+    }
+    const std::size_t n = m_Cells.size() + 1;
+    m_Below.resize(n);
+    if (m_Memo.empty())
+        m_Memo.resize(kMemoSize);
+    m_BitPath.resize(n);
+    m_BitOpen.resize(n);
+    m_BitOpposite.resize(n);
 }
 
 void GridGraph::PrepareSearch() {
@@ -313,7 +399,6 @@ void GridGraph::PrepareSearch() {
             m_Cells[i].prePathPre = static_cast<std::int16_t>(own ? own->index : -1);
         }
     if (m_Words > 0) {
-        m_BitCells.assign(static_cast<std::size_t>(m_Words) * 64, BitCell{});
         for (std::size_t i = 0; i < m_Cells.size(); ++i) {
             const Cell& c = m_Cells[i];
             BitCell& b = m_BitCells[static_cast<std::size_t>(c.bit)];
@@ -328,49 +413,18 @@ void GridGraph::PrepareSearch() {
                 if (c.nextOpposite[static_cast<std::size_t>(k)])
                     b.nextOpposite = static_cast<std::uint8_t>(b.nextOpposite | (1u << k));
             }
-            for (std::size_t k = 0; k < 8; ++k)
-                b.ring[k] = static_cast<std::uint16_t>(c.ring[k] < 0 ? c.bit : bitOf(c.ring[k]));
-            b.hasFourNeighbours = c.hasFourNeighbours;
             b.onPrePath = c.onPrePath;
             b.prePathPre = static_cast<std::int16_t>(c.prePathPre < 0 ? -1 : bitOf(c.prePathPre));
-            b.vertex = static_cast<std::int16_t>(i);
-            const int x = c.bit % m_GridWidth, y = c.bit / m_GridWidth;
+            b.nextWindow.fill(0);
             for (int k = 0; k < c.nextCount; ++k) {
                 const int d = b.next[static_cast<std::size_t>(k)] - c.bit;
                 // Up, right, down or left: window bits 7, 5, 1 and 3.
                 const int at = d == m_GridWidth ? 7 : d == 1 ? 5 : d == -m_GridWidth ? 1 : 3;
                 b.nextWindow[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(1u << at);
             }
-            b.window = 0;
-            for (int r = 0; r < 3; ++r) {
-                const int row = y + r - 1;
-                const int p = c.bit + (r - 1) * m_GridWidth - 1;
-                const bool on = row >= 0 && row < m_GridHeight;
-                b.shiftUp[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(on && p < 0 ? -p : 0);
-                b.shiftDown[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(on && p > 0 ? p : 0);
-                for (int col = 0; col < 3; ++col)
-                    if (on && x + col - 1 >= 0 && x + col - 1 < m_GridWidth)
-                        b.window = static_cast<std::uint16_t>(b.window | (1u << (r * 3 + col)));
-            }
-        }
-        // What a search reads around a cell: its neighbours, and its ring.
-        m_Around.assign(m_BitCells.size() * 2, Bits{});
-        for (std::size_t i = 0; i < m_BitCells.size(); ++i) {
-            const BitCell& b = m_BitCells[i];
-            for (int k = 0; k < b.nextCount; ++k)
-                Flip(m_Around[2 * i], b.next[static_cast<std::size_t>(k)]);
-            for (const int r : b.ring)
-                m_Around[2 * i + 1][static_cast<std::size_t>(r >> 6)] |= std::uint64_t{1} << (r & 63);
         }
         m_FinishSet = {};
         Flip(m_FinishSet, m_Cells[static_cast<std::size_t>(m_Finish)].bit);
-        const std::size_t n = m_Cells.size() + 1;
-        m_Below.resize(n);
-        if (m_Memo.empty())
-            m_Memo.resize(kMemoSize);
-        m_BitPath.resize(n);
-        m_BitOpen.resize(n);
-        m_BitOpposite.resize(n);
     }
     m_Visited = Bits{};
     m_Path.clear();
@@ -722,31 +776,39 @@ template <int Words>
 bool GridGraph::FloodReachesIn(int fb, int tb, const std::array<std::uint64_t, Words> visited,
                                std::array<std::uint64_t, Words>* region) const {
     std::array<std::uint64_t, Words> free{}, reach{}, goal{};
-    for (int i = 0; i < Words; ++i)
-        free[static_cast<std::size_t>(i)] =
-            m_Exist[static_cast<std::size_t>(i)] & ~visited[static_cast<std::size_t>(i)];
+    // Right and left moves in one mask each: a free cell that a move from its left (right)
+    // neighbour may enter, which is never one in the first (last) column.
+    std::array<std::uint64_t, Words> fromLeft{}, fromRight{};
+    for (int i = 0; i < Words; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        free[k] = m_Exist[k] & ~visited[k];
+        fromLeft[k] = free[k] & m_NotFirstColumn[k];
+        fromRight[k] = free[k] & m_NotLastColumn[k];
+    }
     reach[static_cast<std::size_t>(fb >> 6)] = std::uint64_t{1} << (fb & 63);
-    goal[static_cast<std::size_t>(tb >> 6)] = std::uint64_t{1} << (tb & 63);
+    const auto goalWord = static_cast<std::size_t>(tb >> 6);
+    const std::uint64_t goalBit = std::uint64_t{1} << (tb & 63);
+    goal[goalWord] = goalBit;
     const int w = m_GridWidth;
     for (;;) {
         std::array<std::uint64_t, Words> grow{};
-        bool any = false, hit = false;
+        std::uint64_t any = 0;
         for (int i = 0; i < Words; ++i) {
             const auto at = [&](int j) {
                 return j >= 0 && j < Words ? reach[static_cast<std::size_t>(j)] : 0;
             };
-            const std::uint64_t r = reach[static_cast<std::size_t>(i)];
+            const auto k = static_cast<std::size_t>(i);
+            const std::uint64_t r = reach[k];
             // Bit b + s from bit b, carrying across words.
             const auto up = [&](int s) { return (r << s) | (s == 0 ? 0 : at(i - 1) >> (64 - s)); };
             const auto down = [&](int s) { return (r >> s) | (s == 0 ? 0 : at(i + 1) << (64 - s)); };
-            std::uint64_t g = (up(1) & m_NotFirstColumn[static_cast<std::size_t>(i)]) |
-                              (down(1) & m_NotLastColumn[static_cast<std::size_t>(i)]) | up(w) | down(w);
-            g &= free[static_cast<std::size_t>(i)] & ~r;
-            grow[static_cast<std::size_t>(i)] = g;
-            any = any || g != 0;
-            hit = hit || (g & goal[static_cast<std::size_t>(i)]) != 0;
+            const std::uint64_t g =
+                ((up(1) & fromLeft[k]) | (down(1) & fromRight[k]) | ((up(w) | down(w)) & free[k])) & ~r;
+            grow[k] = g;
+            any |= g;
         }
-        if (hit || !any) {
+        const bool hit = (grow[goalWord] & goalBit) != 0;
+        if (hit || any == 0) {
             // What the answer rests on: the free cells reached and the finish, or without a way, the
             // reached cells and the taken ones around them.
             if (region)

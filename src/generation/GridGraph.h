@@ -144,7 +144,12 @@ private:
     bool CanFinishBits(int from, int to, int step, const std::array<std::uint64_t, Words>& visited,
                        Bits* reads) const;
 
+    // Whether the design's cells are the last graph's, in the same order.
+    bool SameCells(const LevelScriptableObject& levelData) const;
+    void BuildVertices(const LevelScriptableObject& levelData);
+    void FinishGraph(const LevelScriptableObject& levelData, bool newCells);
     void BuildSearchGraph();
+    void BuildBitBoard();
     void PrepareSearch();
     bool TryFindPath(int length);
     bool TryMoveTile(int length, int tile);
@@ -161,6 +166,9 @@ private:
     // Vertex objects, reused by the next graph so that rebuilding allocates nothing once grown.
     std::vector<std::unique_ptr<TileVertex>> m_Vertices;
     std::size_t m_VertexCount = 0;
+    // The positions of the design's non-empty cells the vertices were made from.
+    std::vector<Platform::Vector2Int> m_CellsKey;
+    bool m_HasCellsKey = false;
     std::vector<Cell> m_Cells;
     std::vector<BitCell> m_BitCells; // by bit position
     std::vector<std::uint16_t> m_BitPath;

@@ -60,14 +60,16 @@ struct Fnv {
     }
 };
 
-std::string Fingerprint(const LevelScriptableObject& design, int level, const Options& o) {
+// `maker` goes on from the levels it made before, as a run of levels does: a level must not depend on
+// what the maker made earlier.
+std::string Fingerprint(RandomLevelMaker& maker, const LevelScriptableObject& design, int level,
+                        const Options& o) {
     AutoLevelDesign s;
     s.isRenewLevel = false;
     s.isSinglePath = o.singlePath;
     s.oppositeNumber = o.opposite;
     s.minPathRatio = o.minPathRatio;
     s.shuffleRatio = o.shuffleRatio;
-    RandomLevelMaker maker;
     const auto made = maker.MakeRandomLevel(design, level, s, AutoLevelConfig{});
     if (!made)
         return "none";
@@ -98,12 +100,14 @@ std::vector<LevelScriptableObject> Designs() {
 TEST(GeneratedCorpus, EveryLevelIsTheOneMadeBefore) {
     std::map<std::string, std::string> made;
     const auto designs = Designs();
-    for (std::size_t i = 0; i < designs.size(); ++i)
-        for (const auto& o : kOptions)
+    for (const auto& o : kOptions) {
+        RandomLevelMaker maker;
+        for (std::size_t i = 0; i < designs.size(); ++i)
             for (const int level : {static_cast<int>(i) * 7 + 1, static_cast<int>(i) * 131 + 5000}) {
                 const std::string key = designs[i].name + " " + std::to_string(level) + " " + o.name;
-                made[key] = Fingerprint(designs[i], level, o);
+                made[key] = Fingerprint(maker, designs[i], level, o);
             }
+    }
 
     if (std::getenv("PIPEFLOW_RECORD_CORPUS")) {
         std::ofstream out(kCorpus, std::ios::binary | std::ios::trunc);

@@ -38,18 +38,22 @@ void AppendNumber(std::string& out, float value) {
     const double v = value;
     if (v == std::trunc(v) && std::fabs(v) < 1e15 && !(v == 0.0 && std::signbit(v))) {
         char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(v)).ptr;
+        char* end = std::to_chars(buffer, buffer + sizeof buffer - 2, static_cast<long long>(v)).ptr;
+        *end++ = '.';
+        *end++ = '0';
         out.append(buffer, end);
-        out += ".0";
         return;
     }
     out += JsonTree(v).dump();
 }
 
-void AppendVector(std::string& out, const char* name, const Platform::Vector3& v) {
-    out += '"';
+void AppendInt(std::string& out, int value) {
+    char buffer[16];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+void AppendVector(std::string& out, std::string_view name, const Platform::Vector3& v) {
     out += name;
-    out += "\":[";
     AppendNumber(out, v.x);
     out += ',';
     AppendNumber(out, v.y);
@@ -65,13 +69,12 @@ void AppendCells(std::string& out, const char* name, const std::vector<Scriptabl
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const auto& c = cells[i];
         out += i == 0 ? "{" : ",{";
-        AppendVector(out, "Position", c.Position);
-        out += ',';
-        AppendVector(out, "Rotation", c.Rotation);
+        AppendVector(out, "\"Position\":[", c.Position);
+        AppendVector(out, ",\"Rotation\":[", c.Rotation);
         out += ",\"ShapeType\":";
-        out += std::to_string(static_cast<int>(c.ShapeType));
+        AppendInt(out, static_cast<int>(c.ShapeType));
         out += ",\"LinkType\":";
-        out += std::to_string(static_cast<int>(c.LinkType));
+        AppendInt(out, static_cast<int>(c.LinkType));
         out += '}';
     }
     out += ']';
