@@ -373,19 +373,43 @@ void GridGraph::BuildBitBoard() {
 
 void GridGraph::PrepareSearch() {
     const auto main = FlowDirection(*tileStart, *tileFinish);
+    const bool bits = m_Words > 0;
     for (std::size_t i = 0; i < listTileVertex.size(); ++i) {
         const TileVertex* v = listTileVertex[i];
         Cell& c = m_Cells[i];
-        c.nextCount = static_cast<std::int8_t>(v->listNeighbor.size());
-        for (std::size_t k = 0; k < v->listNeighbor.size(); ++k) {
-            const TileVertex* to = v->listNeighbor[k];
-            c.next[k] = static_cast<std::int16_t>(to->index);
-            c.nextOpposite[k] = IsOppositeDirection(FlowDirection(*v, *to), main);
-        }
+        const int count = static_cast<int>(v->listNeighbor.size());
+        c.nextCount = static_cast<std::int8_t>(count);
         c.pre = -1;
         c.onPrePath = false;
         c.prePathPre = -1;
         c.visited = false;
+        BitCell* b = bits ? &m_BitCells[static_cast<std::size_t>(c.bit)] : nullptr;
+        if (b) {
+            b->nextCount = static_cast<std::uint8_t>(count);
+            b->nextValid = static_cast<std::uint8_t>((1u << count) - 1);
+            b->nextOpposite = 0;
+            b->next.fill(static_cast<std::uint16_t>(c.bit));
+            b->nextWindow.fill(0);
+            b->onPrePath = false;
+            b->prePathPre = -1;
+        }
+        for (int k = 0; k < count; ++k) {
+            const auto slot = static_cast<std::size_t>(k);
+            const TileVertex* to = v->listNeighbor[slot];
+            // A neighbour is one step up, down, left or right.
+            const Platform::Vector2Int d = to->gridPos - v->gridPos;
+            const bool opposite = IsOppositeDirection(d, main);
+            c.next[slot] = static_cast<std::int16_t>(to->index);
+            c.nextOpposite[slot] = opposite;
+            if (!b)
+                continue;
+            b->next[slot] = static_cast<std::uint16_t>(c.bit + d.y * m_GridWidth + d.x);
+            if (opposite)
+                b->nextOpposite = static_cast<std::uint8_t>(b->nextOpposite | (1u << k));
+            // Up, down, left or right: window bits 7, 1, 3 and 5.
+            const int at = d.y > 0 ? 7 : d.y < 0 ? 1 : d.x < 0 ? 3 : 5;
+            b->nextWindow[slot] = static_cast<std::uint16_t>(1u << at);
+        }
     }
     const Path* pre = preGraph ? preGraph->objPath.get() : nullptr;
     m_CheckCross = pre != nullptr;
@@ -394,35 +418,18 @@ void GridGraph::PrepareSearch() {
             const TileVertex* w = pre->Find(listTileVertex[i]->gridPos);
             if (!w)
                 continue;
-            m_Cells[i].onPrePath = true;
+            Cell& c = m_Cells[i];
+            c.onPrePath = true;
             const TileVertex* own = w->prePathTile ? FindVertex(w->prePathTile->gridPos) : nullptr;
-            m_Cells[i].prePathPre = static_cast<std::int16_t>(own ? own->index : -1);
-        }
-    if (m_Words > 0) {
-        for (std::size_t i = 0; i < m_Cells.size(); ++i) {
-            const Cell& c = m_Cells[i];
-            BitCell& b = m_BitCells[static_cast<std::size_t>(c.bit)];
-            const auto bitOf = [&](int v) { return m_Cells[static_cast<std::size_t>(v)].bit; };
-            b.nextCount = static_cast<std::uint8_t>(c.nextCount);
-            b.nextValid = static_cast<std::uint8_t>((1u << c.nextCount) - 1);
-            b.nextOpposite = 0;
-            b.next.fill(static_cast<std::uint16_t>(c.bit));
-            for (int k = 0; k < c.nextCount; ++k) {
-                b.next[static_cast<std::size_t>(k)] =
-                    static_cast<std::uint16_t>(bitOf(c.next[static_cast<std::size_t>(k)]));
-                if (c.nextOpposite[static_cast<std::size_t>(k)])
-                    b.nextOpposite = static_cast<std::uint8_t>(b.nextOpposite | (1u << k));
-            }
-            b.onPrePath = c.onPrePath;
-            b.prePathPre = static_cast<std::int16_t>(c.prePathPre < 0 ? -1 : bitOf(c.prePathPre));
-            b.nextWindow.fill(0);
-            for (int k = 0; k < c.nextCount; ++k) {
-                const int d = b.next[static_cast<std::size_t>(k)] - c.bit;
-                // Up, right, down or left: window bits 7, 5, 1 and 3.
-                const int at = d == m_GridWidth ? 7 : d == 1 ? 5 : d == -m_GridWidth ? 1 : 3;
-                b.nextWindow[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(1u << at);
+            c.prePathPre = static_cast<std::int16_t>(own ? own->index : -1);
+            if (bits) {
+                BitCell& b = m_BitCells[static_cast<std::size_t>(c.bit)];
+                b.onPrePath = true;
+                b.prePathPre =
+                    static_cast<std::int16_t>(own ? m_Cells[static_cast<std::size_t>(own->index)].bit : -1);
             }
         }
+    if (bits) {
         m_FinishSet = {};
         Flip(m_FinishSet, m_Cells[static_cast<std::size_t>(m_Finish)].bit);
     }

@@ -41,8 +41,8 @@ void TileVertex::SetNormal() {
     SetNumber(-1, "");
 }
 
-void TileVertex::SetNumber(int number, const std::string& suffix) {
-    numberText = number < 0 ? std::string() : std::to_string(number) + suffix;
+std::string TileVertex::NumberText() const {
+    return m_Number < 0 ? std::string() : std::to_string(m_Number) + m_NumberSuffix;
 }
 
 void Path::SetPath(const std::vector<TileVertex*>& list) {

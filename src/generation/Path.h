@@ -54,7 +54,6 @@ public:
     int index = -1;
     // Debug marker state; nothing draws it.
     Platform::Color color = COLOR_NORMAL;
-    std::string numberText;
 
     explicit TileVertex(Platform::Vector2Int pos) : gridPos(pos) {}
 
@@ -63,7 +62,20 @@ public:
 
     void SetNormal();
     void SetColor(Platform::Color c) { color = c; }
-    void SetNumber(int number, const std::string& suffix);
+    // The marker's number on its path with the path's suffix ("12A"); empty off a path. Kept as its
+    // parts and written out only when asked: a path marks every cell of every generated level.
+    void SetNumber(int number, const std::string& suffix) {
+        m_Number = number;
+        if (number < 0)
+            m_NumberSuffix.clear();
+        else
+            m_NumberSuffix = suffix;
+    }
+    std::string NumberText() const;
+
+private:
+    int m_Number = -1;
+    std::string m_NumberSuffix;
 };
 
 class Path {

@@ -3,6 +3,7 @@
 // Generated levels depend on every draw, so the arithmetic here must not change.
 #include "platform/engine/Math.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -33,10 +34,7 @@ public:
 
     // Goes on by `draws` draws whose values nobody needs: the sequence after it is the same as after
     // that many NextRaw calls.
-    void Skip(int draws) {
-        for (int i = 0; i < draws; ++i)
-            NextRaw();
-    }
+    void Skip(int draws);
     // The draws Shuffle makes for a list of `size` entries.
     static int ShuffleDraws(int size) { return size > 1 ? size - 1 : 0; }
 
@@ -74,6 +72,30 @@ inline std::int32_t RandomPro::NextRaw() {
         r += kMBig;
     m_RNG[static_cast<std::size_t>(m_A)] = r;
     return r;
+}
+
+inline void RandomPro::Skip(int draws) {
+    // In runs where neither index wraps, as one loop the compiler can vectorise: a draw reads the
+    // value written 34 draws before it or one the run has not reached yet.
+    while (draws > 0) {
+        const int run = std::min({draws, 55 - m_A, 55 - m_B});
+        if (run == 0) {
+            NextRaw();
+            --draws;
+            continue;
+        }
+        std::int32_t* a = m_RNG.data() + m_A + 1;
+        const std::int32_t* b = m_RNG.data() + m_B + 1;
+        for (int i = 0; i < run; ++i) {
+            std::int32_t r = Sub(a[i], b[i]);
+            r -= r == kMBig ? 1 : 0;
+            r += r < 0 ? kMBig : 0;
+            a[i] = r;
+        }
+        m_A += run;
+        m_B += run;
+        draws -= run;
+    }
 }
 
 inline double RandomPro::NextDouble() {

@@ -81,6 +81,7 @@ TEST(PathGenerator, PathsAreSimpleOrthogonalWalksWithinTheLimits) {
         const auto d = Design(c.rows);
         for (int seed = 0; seed < 40; ++seed) {
             GridGraph g;
+            g.pathName = "B";
             const auto p = FindPath(d, seed, {0.5f, c.opposite}, g);
             SCOPED_TRACE("opposite " + std::to_string(c.opposite) + " seed " + std::to_string(seed));
             ASSERT_GE(p.size(), 2u);
@@ -103,6 +104,13 @@ TEST(PathGenerator, PathsAreSimpleOrthogonalWalksWithinTheLimits) {
             for (std::size_t i = 1; i + 1 < p.size(); ++i)
                 EXPECT_EQ(Positions(path.GetListTileConnect(p[i])),
                           (std::vector<Vector2Int>{p[i - 1], p[i + 1]}));
+            // The markers number the path from 1 with its suffix; cells off it have none.
+            EXPECT_EQ(path.listTile[1]->NumberText(), "2" + path.nameSuffix);
+            for (const TileVertex* v : g.listTileVertex) {
+                if (!path.Find(v->gridPos)) {
+                    EXPECT_EQ(v->NumberText(), "");
+                }
+            }
         }
     }
 }

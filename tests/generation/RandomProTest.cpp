@@ -66,3 +66,21 @@ TEST(RandomPro, RangesStayInsideTheirBoundsAndShuffleIsAPermutation) {
     s.Skip(0);
     EXPECT_EQ(s.NextRaw(), t.NextRaw());
 }
+
+// Skip goes on exactly as that many draws do, from any point of the generator's two indices.
+TEST(RandomPro, SkipMatchesDrawingFromEveryPoint) {
+    for (const int before : {0, 1, 20, 33, 34, 54, 55, 56, 200}) {
+        for (const int draws : {0, 1, 2, 20, 21, 34, 35, 55, 56, 110, 2620}) {
+            RandomPro skipped(1234), drawn(1234);
+            skipped.Skip(before);
+            for (int i = 0; i < before; ++i)
+                drawn.NextRaw();
+            skipped.Skip(draws);
+            for (int i = 0; i < draws; ++i)
+                drawn.NextRaw();
+            for (int i = 0; i < 60; ++i)
+                ASSERT_EQ(skipped.NextRaw(), drawn.NextRaw())
+                    << before << " then " << draws << ", draw " << i;
+        }
+    }
+}
