@@ -95,12 +95,13 @@ void Fill(std::vector<ReskinConfig>& listReskin) {
         for (int t = 0; t < Scenery::kThemeCount; ++t) {
             const auto theme = static_cast<Scenery::Theme>(t);
             const auto ground = Scenery::GroundMeshOf(theme);
+            // The look's ground is the theme's own mesh under a tinting material: the shader multiplies
+            // the vertex colours by it, so no tinted copy of every theme's mesh for every look is kept.
             auto material = std::make_shared<Material>("Standard");
             material->name = std::string("Ground") + look.name;
-            material->SetColor("_Color", {1, 1, 1, 1});
-            if (auto* r =
-                    Replacement(base + "ground" + Scenery::ThemeName(theme),
-                                Scenery::TintedGroundMesh(theme, look.ground), material, ground, nullptr))
+            material->SetColor("_Color", look.ground);
+            if (auto* r = Replacement(base + "ground" + Scenery::ThemeName(theme), ground, material, ground,
+                                      nullptr))
                 config.listReskinByMesh.emplace_back(r);
         }
     }

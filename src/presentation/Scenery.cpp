@@ -542,18 +542,6 @@ std::shared_ptr<Mesh> GroundMeshOf(Theme theme) {
     return ground;
 }
 
-std::shared_ptr<Mesh> TintedGroundMesh(Theme theme, const Color& tint) {
-    static std::map<std::tuple<int, float, float, float>, std::shared_ptr<Mesh>> tinted;
-    auto& mesh = tinted[{static_cast<int>(theme), tint.r, tint.g, tint.b}];
-    if (!mesh) {
-        mesh = std::make_shared<Mesh>(*GroundMeshOf(theme));
-        mesh->name += "Tinted";
-        for (Color& c : mesh->colors)
-            c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a};
-    }
-    return mesh;
-}
-
 GameObject* Build(Theme theme, const LevelScriptableObject* design) {
     const Look look = LookOf(theme);
     GameObject* root = GameObject::Create(std::string("Scene") + ThemeName(theme));

@@ -24,10 +24,8 @@ Theme ThemeFor(const std::string& designName);
 // without a design, just the scenery.
 GameObject* Build(Theme theme, const LevelScriptableObject* design);
 
-// The scene's ground (shared by every level of the theme), and the same ground with every colour
-// multiplied by a tint (built once per tint).
+// The scene's ground (shared by every level of the theme).
 std::shared_ptr<Mesh> GroundMeshOf(Theme theme);
-std::shared_ptr<Mesh> TintedGroundMesh(Theme theme, const Color& tint);
 
 // Registers a scene under levels_environments/<name> and levels_environments_original/<name> for
 // every stored design.

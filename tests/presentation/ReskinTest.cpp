@@ -48,3 +48,26 @@ TEST_F(ReskinTest, EveryReskinReplacesThePipeMaterialWithItsOwnAndSetsTheCameraC
 }
 
 } // namespace
+
+namespace {
+
+// A look's ground is the theme's own mesh under the look's tinting material, not a tinted copy.
+TEST_F(ReskinTest, GroundLooksKeepTheThemesMeshAndTintItThroughTheirMaterial) {
+    std::vector<ReskinConfig> looks;
+    ReskinLooks::Fill(looks);
+    ASSERT_EQ(looks.size(), static_cast<std::size_t>(ReskinLooks::kCount));
+    std::set<std::tuple<float, float, float>> tints;
+    for (const ReskinConfig& look : looks) {
+        ASSERT_FALSE(look.listReskinByMesh.empty());
+        for (const auto& reskin : look.listReskinByMesh) {
+            const auto* r = reskin->GetComponent<MeshRenderer>();
+            ASSERT_NE(r, nullptr);
+            EXPECT_EQ(r->mesh, reskin->originMesh);
+            const Color tint = r->sharedMaterial()->GetColor("_Color");
+            tints.insert({tint.r, tint.g, tint.b});
+        }
+    }
+    EXPECT_EQ(tints.size(), static_cast<std::size_t>(ReskinLooks::kCount));
+}
+
+} // namespace

@@ -82,6 +82,9 @@ struct ImGuiGuiBackend::Impl {
     // Fonts by pixel size; sizes asked for during a frame are added before the next one.
     std::map<int, ImFont*> fonts;
     std::set<int> wanted;
+    // Until anything asks for a size (the panel has not shown), only the built-in font, so that a run
+    // that never opens the panel reads and rasterises no font file.
+    ImFont* standIn = nullptr;
     bool fontFileMissing = false;
 
     GLuint program = 0;
@@ -118,7 +121,7 @@ struct ImGuiGuiBackend::Impl {
             return it->second;
         wanted.insert(px);
         // Until it is built, the nearest size stands in (scaled).
-        ImFont* best = nullptr;
+        ImFont* best = standIn;
         int bestDiff = 1 << 30;
         for (const auto& [size, font] : fonts)
             if (std::abs(size - px) < bestDiff) {
@@ -141,20 +144,21 @@ struct ImGuiGuiBackend::Impl {
     }
 
     void BuildFonts() {
-        if (wanted.empty() && !fonts.empty())
+        if (wanted.empty() && (!fonts.empty() || standIn))
             return;
         ImGuiIO& io = ImGui::GetIO();
         std::set<int> sizes = wanted;
         for (const auto& [size, font] : fonts)
             sizes.insert(size);
-        if (sizes.empty())
-            sizes.insert(16);
         wanted.clear();
         io.Fonts->Clear();
         fonts.clear();
+        standIn = nullptr;
         std::error_code ec;
-        const bool haveFile = std::filesystem::exists(kFontPath, ec);
-        if (!haveFile && !fontFileMissing) {
+        const bool haveFile = !sizes.empty() && std::filesystem::exists(kFontPath, ec);
+        if (sizes.empty())
+            standIn = io.Fonts->AddFontDefault();
+        else if (!haveFile && !fontFileMissing) {
             fontFileMissing = true;
             Debug::LogWarning(std::string("Tester panel: no ") + kFontPath +
                               " (install fonts-dejavu-core); using the built-in font");
