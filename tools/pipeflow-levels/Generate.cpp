@@ -35,18 +35,6 @@ template <class T> bool ParseNumber(std::string_view text, T& out) {
 // The text the JSON writer gives for a cell's number, without building a tree: board positions and
 // rotations are whole numbers, written as "90.0"; anything else goes through the writer.
 void AppendNumber(std::string& out, float value) {
-    // Most numbers are small whole ones: a cell's column, row and turn.
-    if (value >= -1e6f && value <= 1e6f) {
-        const int whole = static_cast<int>(value);
-        if (static_cast<float>(whole) == value && !(whole == 0 && std::signbit(value))) {
-            char buffer[16];
-            char* end = std::to_chars(buffer, buffer + sizeof buffer - 2, whole).ptr;
-            *end++ = '.';
-            *end++ = '0';
-            out.append(buffer, end);
-            return;
-        }
-    }
     const double v = value;
     if (v == std::trunc(v) && std::fabs(v) < 1e15 && !(v == 0.0 && std::signbit(v))) {
         char buffer[32];

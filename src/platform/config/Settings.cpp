@@ -57,6 +57,12 @@ std::string EnvName(const std::string& name) {
                    : '_';
     return env;
 }
+
+// The whole text as one number.
+template <class T> bool ParseAll(const std::string& text, T& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
 } // namespace
 
 std::optional<std::string> Settings::Find(const std::string& name) {
@@ -80,8 +86,7 @@ int Settings::GetInt(const std::string& name, int defaultValue) {
     if (!v)
         return defaultValue;
     int out = 0;
-    const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
-    if (ec != std::errc() || end != v->data() + v->size()) {
+    if (!ParseAll(*v, out)) {
         Debug::LogError("Setting '" + name + "' is not an integer: '" + *v + "'");
         return defaultValue;
     }
@@ -93,8 +98,7 @@ double Settings::GetSeconds(const std::string& name, double defaultValue) {
     if (!v)
         return defaultValue;
     double out = 0.0;
-    const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
-    if (ec != std::errc() || end != v->data() + v->size() || !std::isfinite(out) || out < 0.0) {
+    if (!ParseAll(*v, out) || !std::isfinite(out) || out < 0.0) {
         Debug::LogError("Setting '" + name + "' is not a number of seconds, zero or more: '" + *v + "'");
         return defaultValue;
     }

@@ -296,6 +296,14 @@ bool RoutineScheduler::Drive(Entry& e) {
 }
 
 void RoutineScheduler::Tick() {
+    Pass(false);
+}
+
+void RoutineScheduler::TickBackground() {
+    Pass(true);
+}
+
+void RoutineScheduler::Pass(bool backgroundOnly) {
     m_Ticking = true;
     // Routines started during this pass wait for the next one.
     const std::size_t count = m_Entries.size();
@@ -303,26 +311,7 @@ void RoutineScheduler::Tick() {
         Entry* e = m_Entries[i].get();
         if (!e->root)
             continue;
-        if (e->stopped || !Drive(*e))
-            Destroy(*e);
-    }
-    m_Ticking = false;
-    Sweep(true);
-}
-
-bool RoutineScheduler::WaitsInBackground(const Entry& e) const {
-    Routine::Handle leaf = e.root;
-    while (leaf.promise().child)
-        leaf = leaf.promise().child;
-    return leaf.promise().wait == detail::WaitKind::Background;
-}
-
-void RoutineScheduler::TickBackground() {
-    m_Ticking = true;
-    const std::size_t count = m_Entries.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Entry* e = m_Entries[i].get();
-        if (!e->root || (!e->stopped && !WaitsInBackground(*e)))
+        if (backgroundOnly && !e->stopped && Leaf(e->root).promise().wait != detail::WaitKind::Background)
             continue;
         if (e->stopped || !Drive(*e))
             Destroy(*e);
@@ -373,10 +362,7 @@ RoutineScheduler::Demand RoutineScheduler::NextDemand() const {
     for (const auto& e : m_Entries) {
         if (!e->root || e->stopped)
             continue;
-        Routine::Handle leaf = e->root;
-        while (leaf.promise().child)
-            leaf = leaf.promise().child;
-        const detail::RoutinePromise& p = leaf.promise();
+        const detail::RoutinePromise& p = Leaf(e->root).promise();
         if (p.wait == detail::WaitKind::ScaledTime)
             d.scaledAt = std::min(d.scaledAt, p.waitUntil);
         else if (p.wait == detail::WaitKind::RealTime)

@@ -190,7 +190,15 @@ private:
     };
     // Runs the routine's innermost active frame while its wait holds. Returns false when it ended.
     bool Drive(Entry& e);
-    bool WaitsInBackground(const Entry& e) const;
+    // One pass over the routines started before it; with `backgroundOnly`, only those in a
+    // background wait (and stopped ones, which it ends).
+    void Pass(bool backgroundOnly);
+    // The innermost running frame of a routine and its nested ones.
+    static Routine::Handle Leaf(Routine::Handle root) {
+        while (root.promise().child)
+            root = root.promise().child;
+        return root;
+    }
     void Destroy(Entry& e);
     void StopEntry(Entry& e);
     Entry* Find(int id) const;

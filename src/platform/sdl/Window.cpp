@@ -710,8 +710,8 @@ int RunWindowed(Engine& engine, const WindowOptions& options) {
                 if (!got) {
                     // The timeout: due now, or a little early. Background work runs without a frame,
                     // on clocks brought up to now; if it started anything, the frame comes.
-                    if (demand.backgroundIn - seconds(Clock::now() - last) <= 0.0) {
-                        const auto now = Clock::now();
+                    const auto now = Clock::now();
+                    if (demand.backgroundIn <= seconds(now - last)) {
                         engine.AdvanceIdleTime(seconds(now - last));
                         last = now;
                         engine.RunBackground();
